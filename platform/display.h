@@ -1,0 +1,82 @@
+// Display and pictures: 8-bit surfaces, copies, palette, text, flips and the picture surfaces.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Result codes of the surface operations: zero or positive is success.
+constexpr int DD_OK = 0;
+constexpr int DDERR_SURFACELOST = -1;
+constexpr int DDERR_WASSTILLDRAWING = -2;
+constexpr int DDERR_INVALIDRECT = -3;   // a copy rectangle not wholly inside a surface
+constexpr int DDERR_GENERIC = -4;
+constexpr int E_FAIL = -5;
+
+// An RGB colour as the drawing context takes it: 0x00BBGGRR. Black is 0.
+using Colour = uint32_t;
+constexpr Colour CLR_INVALID = 0xFFFFFFFFu;
+constexpr Colour rgb(int r, int g, int b) { return Colour(r) | (Colour(g) << 8) | (Colour(b) << 16); }
+
+// Rectangles are (left, top)-(right, bottom), right and bottom exclusive.
+struct Rect { int left, top, right, bottom; };
+
+// One 8-bit palettised surface. Pitch may exceed width.
+struct Surface {
+    int width = 0, height = 0, pitch = 0;
+    uint8_t* pixels = nullptr;
+    int colourKey = 0;        // source colour key (low = high end of the range)
+    bool lost = false;        // memory of a lost display surface is gone until restored
+    int lockCount = 0;
+    bool isPrimary = false;
+};
+
+struct PaletteEntry { uint8_t red, green, blue, flags; };
+struct Palette { PaletteEntry entries[256]; };
+
+// ---- surface primitives (portable; the backends only present them)
+Surface* createSurface(int width, int height);            // off-screen, system memory, zeroed
+void releaseSurface(Surface*& surface);                   // frees and nulls
+int lockSurface(Surface* s, bool wait, uint8_t** memory, int* pitch);
+int unlockSurface(Surface* s);
+int restoreSurface(Surface* s);
+// The fast copy: no clipping, no waiting. A source rectangle not wholly inside src or a
+// destination not wholly inside dst copies nothing and fails.
+int fastCopy(Surface* dst, int x, int y, Surface* src, const Rect& source, bool useColourKey);
+int colourFill(Surface* dst, uint8_t index);              // whole surface, waits until done
+Colour readPixelColour(Surface* s, int x, int y);         // as the drawing context reads: palette RGB, CLR_INVALID outside
+void writePixelColour(Surface* s, int x, int y, Colour c);// nearest palette entry
+
+// ---- display objects
+extern void* mainWindow;
+extern void* displayInterface;
+extern Surface* primarySurface;
+extern Surface* backBuffer;
+extern Palette* palette;
+extern Surface* characterSheet[6];   // 1..5
+extern Surface* textSurface;
+extern Surface* spriteSheet;
+extern Surface* healthBarPicture;
+extern Surface* itemSheet;
+extern Surface* craterSheet;
+extern Surface* ghostSheet;
+extern Surface* levelSurface;
+extern Surface* menuPicture;
+extern Surface* prizePicture;
+extern int lastPictureWidth, lastPictureHeight;
+extern int displayWidth, displayHeight;   // the current mode's pixels
+
+int setUpDisplay(void* instance, int showCommand, int width, int height, int menuMode);
+void releaseModeSurfaces();
+void releaseDisplay();
+Surface* loadPictureSurface(const std::string& name);
+int reloadPicture(Surface* surface, const std::string& name);
+struct Bitmap;                                             // a decoded picture (see bitmap.h)
+int copyBitmapToSurface(Surface* surface, const Bitmap* bitmap);
+Palette* loadPalette(const std::string& name);
+uint8_t matchColour(Surface* surface, Colour colour);
+void setColourKey(Surface* surface, Colour colour);
+void drawText(int x, int y, const std::string& text);      // UTF-8; length counts code points
+void setTextColour(Colour colour);
+void clearBackBuffer();
+void flipScreen();
+int restoreSurfaces();
+uint8_t nearestPaletteIndex(const Palette& pal, int r, int g, int b);

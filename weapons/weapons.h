@@ -1,0 +1,93 @@
+// Weapons and items: character and weapon tables, the projectile pool, flight, damage, craters and items.
+#pragma once
+#include <array>
+#include <cstdint>
+#include "platform/display.h"
+
+constexpr int CHARACTER_COUNT = 5;
+constexpr int WEAPON_SLOTS = 6;
+constexpr int AMMO_INDEXES = 30;
+constexpr int PROJECTILE_SLOTS = 499;
+constexpr int KIND_ENTRIES = 128;       // every signed 8-bit kind 0..127
+constexpr int SPRITE_CELLS = 1120;      // entries row * 10 + col, rows 0..110
+constexpr int ITEM_SLOTS = 49;
+constexpr int ITEM_TYPES = 58;          // item cells 1..56 in the item sheet, room to spare
+
+constexpr double degreesToRadians = 0.0174532;
+
+// ---- the constant tables (tables.cpp), written once and shared with the asset generator.
+struct CharacterInfo {
+    const char* heading;           // the gallery heading, "Kivihyypiö:"
+    const char* picture;           // the character sheet's resource name
+    double runSpeedConstant;
+    double jumpStrength;
+    int32_t baseHealth;
+    const char* descriptionLine1;
+    const char* descriptionLine2;
+};
+extern const CharacterInfo characterInfo[CHARACTER_COUNT + 1];   // 1..5
+
+struct WeaponInfo {
+    const char* name;              // as the gallery shows it, trailing blanks included
+    int8_t kind;
+    uint8_t ammoIndex;
+    uint8_t fireDelay;
+    int32_t firstLifeAmmo;
+    int32_t respawnAmmo;           // index 16 is character dependent: see respawnAmmoCount
+};
+extern const WeaponInfo weaponInfo[CHARACTER_COUNT + 1][WEAPON_SLOTS + 1];
+
+struct SpriteRect { int32_t left, top, right, bottom; };
+constexpr Rect toRect(const SpriteRect& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
+
+// Per-kind constants: the launch speed before the game-speed scale, and the hit damage.
+extern const std::array<double, KIND_ENTRIES> kindLaunchConstant;
+extern const std::array<int32_t, KIND_ENTRIES> kindHitDamageConstant;
+extern const SpriteRect craterCellMedium, craterCellLarge;
+SpriteRect spriteCellRule(int entry);      // the rectangle the sheet holds at entry row * 10 + col
+int32_t respawnAmmoCount(int ammoIndex, int character);
+int32_t firstLifeAmmoCount(int ammoIndex);
+
+// ---- the tables resetGameData fills, indexed as the game reads them.
+extern double characterRunSpeed[CHARACTER_COUNT + 1];
+extern double characterJumpStrength[CHARACTER_COUNT + 1];
+extern int32_t characterBaseHealth[CHARACTER_COUNT + 1];
+extern uint8_t characterWeaponKind[CHARACTER_COUNT * 50 + 1];   // (c - 1) * 50 + s
+extern uint8_t characterAmmoIndex[CHARACTER_COUNT * 50 + 1];
+extern uint8_t characterFireDelay[CHARACTER_COUNT * 50 + 1];
+extern double kindLaunchSpeed[KIND_ENTRIES];
+extern int32_t kindHitDamage[KIND_ENTRIES];
+extern Rect spriteCell[SPRITE_CELLS];
+extern Rect ghostCell[CHARACTER_COUNT + 1];
+extern int32_t matchGameSpeed;
+extern float gameSpeedScale;
+
+void resetGameData();
+void computeSpeedTables();
+
+// ---- the projectile pool (pool.cpp)
+enum SpawnMode : uint8_t { SPAWN_SCATTER = 0, SPAWN_FIRE = 1, SPAWN_DRIFT = 2, SPAWN_CARRY = 3, SPAWN_BURST = 4 };
+constexpr int8_t OWNER_DRIP = 100;        // accepted by the spawn only: a falling drop of blood
+extern int8_t projectileKind[PROJECTILE_SLOTS + 1];
+extern double projectileX[PROJECTILE_SLOTS + 1], projectileY[PROJECTILE_SLOTS + 1];
+extern double projectileVelX[PROJECTILE_SLOTS + 1], projectileVelY[PROJECTILE_SLOTS + 1];
+extern int8_t projectileFrame[PROJECTILE_SLOTS + 1];
+extern int8_t projectileOwner[PROJECTILE_SLOTS + 1];
+extern int32_t projectileTimer[PROJECTILE_SLOTS + 1];
+extern int32_t spawningProjectile;
+void clearProjectiles();
+void spawnProjectile(uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner);
+
+// ---- flight (flight.cpp), damage and craters (damage.cpp)
+void updateProjectiles();
+bool hitPlayers(int slot);
+bool touchesTerrain(int slot);
+void cutCrater(int craterKind, double x, double y);
+void cutFuseCrater(double x, double y);
+
+// ---- items (items.cpp)
+extern uint8_t itemKind[ITEM_SLOTS + 1];
+extern double itemX[ITEM_SLOTS + 1], itemY[ITEM_SLOTS + 1];
+extern double itemVelX[ITEM_SLOTS + 1], itemVelY[ITEM_SLOTS + 1];
+void clearItems();
+void updateItems();
