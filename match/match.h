@@ -59,6 +59,10 @@ extern int32_t ghostTimer;
 extern double ghostX[GHOST_COUNT + 1], ghostY[GHOST_COUNT + 1];
 extern uint8_t ghostCharacter[GHOST_COUNT + 1];
 
+// n reference frames at the current frame time, truncated toward zero: the counts the game
+// writes as n / speedFactor. Float division, as the factor itself is a float.
+inline int32_t framesAtSpeed(int referenceFrames) { return int32_t(float(referenceFrames) / speedFactor); }
+
 // ---- frame (frame.cpp)
 extern int32_t timingFrameCount;
 extern uint32_t frameTick, lastTimingTick, lastPeriodicTick;
@@ -72,9 +76,9 @@ void setDefaultKeyBindings();            // players 1 to 4
 void runControls();
 void runFrame();
 void rescaleVelocities();
-void movePlayer();
+void movePlayer(int player);
 void dampPlayer();
-void jumpTest();
+void jumpTest(int player);
 uint8_t readLockedPixel(int x, int y);   // back buffer, inside the current viewport pass
 uint32_t readScreenColour(int x, int y);
 void drawFrameRect(int left, int top, int right, int bottom, uint8_t index);

@@ -1,0 +1,190 @@
+// The projectile pool: 499 fixed slots of parallel arrays, and the one way into them.
+#include "weapons/weapons.h"
+#include "match/match.h"
+#include "platform/messages.h"
+#include "platform/sound.h"
+#include <cmath>
+
+int8_t projectileKind[PROJECTILE_SLOTS + 1];
+double projectileX[PROJECTILE_SLOTS + 1], projectileY[PROJECTILE_SLOTS + 1];
+double projectileVelX[PROJECTILE_SLOTS + 1], projectileVelY[PROJECTILE_SLOTS + 1];
+int8_t projectileFrame[PROJECTILE_SLOTS + 1];
+int8_t projectileOwner[PROJECTILE_SLOTS + 1];
+int32_t projectileTimer[PROJECTILE_SLOTS + 1];
+int32_t spawningProjectile;
+
+void clearProjectiles() {
+    for (int i = 0; i <= PROJECTILE_SLOTS; ++i) projectileKind[i] = 0;
+}
+
+// The effect each launching kind restarts, looked up by the kind as the caller passed it.
+struct KindSound { int8_t kind; Effect** effect; };
+static const KindSound launchSounds[] = {
+    {27, &SINKO}, {9, &SINKO}, {52, &SINKO}, {22, &PAIVAS},
+    {48, &OMPPU}, {53, &OMPPU}, {29, &OMPPU}, {30, &OMPPU}, {50, &OMPPU},
+    {24, &KIMPTATTI}, {4, &KIMPTATTI}, {35, &PISTOOLI}, {39, &PISTOOLI},
+};
+// Character 4's guns fly as other kinds, which have sounds of their own.
+static const KindSound changedKindSounds[] = {{43, &SINKO}, {44, &RAJAH2}};
+
+static void restartSoundOf(int8_t kind, const KindSound* table, int count) {
+    for (int i = 0; i < count; ++i)
+        if (table[i].kind == kind) restartEffect(*table[i].effect);
+}
+
+static void playLaunchSounds(int8_t kind) {
+    restartSoundOf(kind, launchSounds, int(std::size(launchSounds)));
+    if (kind == 49) {              // the lump cuts the apple's sound short
+        stopEffect(OMPPU);
+        playEffect(PAIVAS);
+    }
+}
+
+static bool isPlayer(int owner) { return owner >= 1 && owner <= MAX_PLAYERS; }
+
+static int8_t kindAfterCharacterChange(int8_t kind, int8_t owner) {
+    if (isPlayer(owner) && playerCharacter[owner] == 4 && kind >= 35 && kind <= 39) return int8_t(kind + 6);
+    return kind;
+}
+
+static int findFreeSlot() {
+    for (int i = 1; i <= PROJECTILE_SLOTS; ++i)
+        if (projectileKind[i] == 0) return i;
+    return 0;
+}
+
+static double kindFactor(int8_t kind) { return kind > 0 ? kindLaunchSpeed[kind] : 0.0; }
+
+// A random direction and two random speeds below speedRange / 10 (plus speedBase / 10), with the
+// upward bias every thrown-out thing has.
+static void randomLaunch(int speedBase, int speedRange, double& velX, double& velY) {
+    const double a = (1 + randomInt(358)) * degreesToRadians;
+    const int s1 = (speedBase + randomInt(speedRange)) / 10;
+    velX = std::sin(a) * s1 * speedFactor;
+    const int s2 = (speedBase + randomInt(speedRange)) / 10;
+    velY = (std::cos(a) * s2 - 25) * speedFactor;
+}
+
+// Shots leave from the weapon, 34 pixels along the aim, toward the aim marker of the last frame.
+static void launchFromWeapon(int slot, int8_t kind, int p) {
+    const double theta = playerAimAngle[p] * degreesToRadians;
+    const double side = playerFacing[p] == 1 ? -1.0 : 1.0;
+    projectileX[slot] = playerX[p] + 20 + side * 34 * std::sin(theta);
+    projectileY[slot] = playerY[p] + 20 + 34 * std::cos(theta);
+    double velX = (aimMarkerX[p] - (playerX[p] + 25)) * speedFactor;
+    double velY = (aimMarkerY[p] - (playerY[p] + 30)) * speedFactor;
+    if (kind == 22 || kind == 42 || kind == 45 || playerPowerTimer[p] != 0) {
+        double spreadX, spreadY;
+        randomLaunch(0, 400, spreadX, spreadY);
+        velX += spreadX;
+        velY += spreadY;
+    }
+    projectileVelX[slot] = velX * kindFactor(kind) + playerVelX[p];
+    projectileVelY[slot] = velY * kindFactor(kind) + playerVelY[p];
+}
+
+static void placeByMode(int slot, uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner) {
+    if (mode == SPAWN_FIRE) {
+        if (isPlayer(owner)) {
+            launchFromWeapon(slot, kind, owner);
+        } else {                   // a shot needs a shooter: nobody's shot just lies there
+            projectileX[slot] = x;
+            projectileY[slot] = y;
+            projectileVelX[slot] = projectileVelY[slot] = 0;
+        }
+    } else {
+        projectileX[slot] = x;
+        projectileY[slot] = y;
+        double velX, velY;
+        if (mode == SPAWN_BURST) {
+            randomLaunch(700, 190, velX, velY);
+            velX *= gameSpeedScale * 0.15;
+            velY *= gameSpeedScale * 0.15;
+        } else {
+            randomLaunch(0, 900, velX, velY);
+            if (mode == SPAWN_CARRY) {
+                velX += 8 * projectileVelX[spawningProjectile];
+                velY += 8 * projectileVelY[spawningProjectile];
+            }
+            velX *= kindFactor(kind);
+            velY *= kindFactor(kind);
+            if (mode == SPAWN_DRIFT) {
+                velX /= 2;
+                velY /= 2;
+            }
+        }
+        projectileVelX[slot] = velX;
+        projectileVelY[slot] = velY;
+    }
+    projectileKind[slot] = kind;
+    projectileFrame[slot] = 1;
+    projectileOwner[slot] = owner;
+}
+
+// Fuses and lifetimes, in reference frames: (base + random(range)) / speedFactor.
+struct KindFuse { int8_t kind; int16_t base, range; };
+static constexpr KindFuse kindFuses[] = {
+    {1, 10, 0},   {3, 15, 25},  {4, 10, 0},   {5, 4, 21},   {8, 24, 0},  {9, 25, 0},
+    {10, 15, 0},  {17, 30, 30}, {22, 70, 0},  {23, 470, 0}, {25, 4000, 0}, {26, 30, 0},
+    {28, 3530, 0}, {29, 30, 0}, {30, 30, 0},  {32, 2, 0},   {33, 15, 0}, {34, 460, 0},
+    {40, 50, 0},  {50, 140, 0}, {51, 150, 0}, {53, 15, 0},  {54, 150, 120},
+};
+
+static void setKindStartValues(int slot) {
+    const int8_t kind = projectileKind[slot];
+    const int8_t owner = projectileOwner[slot];
+    for (const KindFuse& fuse : kindFuses)
+        if (fuse.kind == kind) {
+            const int extra = fuse.range ? randomInt(fuse.range) : 0;
+            projectileTimer[slot] = framesAtSpeed(fuse.base + extra);
+        }
+    switch (kind) {
+    case 16: projectileFrame[slot] = int8_t(1 + randomInt(3)); break;
+    case 24: projectileTimer[slot] = framesAtSpeed(owner == 0 ? 500 : 2000); break;
+    case 46: projectileTimer[slot] = randomInt(20) + framesAtSpeed(6); break;
+    case 52:   // the black hole a character-1 nuke throws out lives a fixed time
+        projectileTimer[slot] = isPlayer(owner) && playerCharacter[owner] == 1 ? 100 : framesAtSpeed(600);
+        break;
+    case 90:
+    case 91:   // snow and rain fall straight down, the bigger ones faster
+        projectileFrame[slot] = int8_t(1 + randomInt(3));
+        projectileVelX[slot] = 0;
+        projectileVelY[slot] = ((kind == 90 ? 2 : 3) + projectileFrame[slot]) * speedFactor;
+        break;
+    case 108:  // flames always leap upward
+        if (projectileVelY[slot] > speedFactor) projectileVelY[slot] = -projectileVelY[slot];
+        projectileVelY[slot] *= 2;
+        break;
+    default: break;
+    }
+}
+
+// Blood: owned drops are the dripping kind (frame 5); owner 100 is a drop that falls from one.
+static void setBloodStartValues(int slot, int32_t x, int32_t y, int8_t owner) {
+    projectileFrame[slot] = int8_t(1 + randomInt(5));
+    if (owner != 0) projectileFrame[slot] = 5;
+    if (owner == OWNER_DRIP) {
+        projectileFrame[slot] = 6;
+        projectileVelX[slot] = 0;
+        projectileVelY[slot] = 2 * speedFactor;
+        projectileKind[slot] = 15;
+        projectileOwner[slot] = 0;
+        projectileX[slot] = x;
+        projectileY[slot] = y;
+    }
+}
+
+void spawnProjectile(uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner) {
+    const int8_t requestedKind = kind;
+    playLaunchSounds(kind);
+    kind = kindAfterCharacterChange(kind, owner);
+    restartSoundOf(kind, changedKindSounds, int(std::size(changedKindSounds)));
+    const int slot = findFreeSlot();
+    if (slot == 0) return;         // a full pool drops the spawn
+    projectileTimer[slot] = 0;
+    if (owner != OWNER_DRIP) {
+        placeByMode(slot, mode, x, y, kind, owner);
+        setKindStartValues(slot);
+    }
+    if (requestedKind == 15) setBloodStartValues(slot, x, y, owner);
+}
