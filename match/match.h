@@ -1,6 +1,7 @@
 // The match core: the state of a running match and the procedures that move and draw players.
 #pragma once
 #include <cstdint>
+#include "platform/display.h"
 
 // Per-player tables are indexed by player 1 to 4; entry 0 is never used. Some resets run over
 // more slots (up to 9, and 14 for the rope), so every per-player table has room for them.
@@ -72,6 +73,36 @@ extern int32_t viewportLeft, viewportTop, viewportHeight;
 // The level picture file of each level number 1..3.
 extern const char* const levelFileName[4];
 
+// ---- picture layouts of the match (shared with the asset generator)
+// Character sheets: animation column a (0..3) at x 1 + 70a, 68 x 68 cells; facing right on rows
+// 1..69, facing left on 71..139, the firing pose 140 lower.
+constexpr int PLAYER_SIZE = 70;          // the player's box
+constexpr Rect characterCell(int facing, bool firing, int column) {
+    const int top = (facing == 2 ? 1 : 71) + (firing ? 140 : 0);
+    return Rect{1 + 70 * column, top, 69 + 70 * column, top + 68};
+}
+constexpr int ITEM_SIZE = 50;
+constexpr Rect itemCell(int type) { return Rect{(type - 1) * 51, 0, (type - 1) * 51 + 50, 50}; }
+constexpr int AIM_MARKER_CELL = 61;
+constexpr int ROPE_HOOK_CELL = 81;
+
+// Collision probes around the player's box, tested in this order. A solid probe searches along
+// (stepX, stepY) up to range pixels for empty space and moves the player by i + shift there.
+struct ProbePoint { int x, y, stepX, stepY, range, shift; bool bounces; };
+constexpr ProbePoint probePoints[8] = {
+    {59, 38, -1, 0, 99, -1, true},    // right side
+    {11, 39, 1, 0, 99, -1, true},     // left side
+    {20, 55, 0, -1, 99, -1, false},   // feet
+    {50, 54, 0, -1, 99, -1, false},
+    {38, 21, 0, 1, 49, 2, false},     // head
+    {28, 24, 0, 1, 49, 2, false},
+    {48, 24, 0, 1, 49, 2, false},
+    {36, 61, 0, -1, 99, -1, false},   // bottom
+};
+// Points under the feet that let a jump start when any of them is not black.
+struct ScreenPoint { int x, y; };
+constexpr ScreenPoint jumpGroundPoints[6] = {{36, 67}, {36, 61}, {20, 55}, {50, 54}, {20, 61}, {50, 60}};
+
 void setDefaultKeyBindings();            // players 1 to 4
 void runControls();
 void runFrame();
@@ -79,12 +110,21 @@ void rescaleVelocities();
 void movePlayer(int player);
 void dampPlayer();
 void jumpTest(int player);
-uint8_t readLockedPixel(int x, int y);   // back buffer, inside the current viewport pass
+// Direct pixel access to one locked surface at a time. A surface that cannot be locked, and any
+// point outside the locked one, reads as empty space; writes outside it are dropped.
+void lockPixels(Surface* surface);       // waits while the display is busy
+void unlockPixels();
+uint8_t readLockedPixel(int x, int y);
+void writeLockedPixel(int x, int y, uint8_t index);
+bool isAir(uint8_t index);               // the level's empty space
+void updateCamera(int player);
 uint32_t readScreenColour(int x, int y);
 void drawFrameRect(int left, int top, int right, int bottom, uint8_t index);
 void launchRope(int player);
 void applyRopeConstraint(int player);
 void drawRope(int player, int viewportPlayer);
+void adjustRopeLength(int player);      // the up and down keys while the rope holds
 void playerDied(int victim, int killer, double projectileX, double projectileY);
+void playerFellOut(int player);
 void respawnPlayer(int player);
 void periodicUpdate();
