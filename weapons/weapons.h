@@ -4,6 +4,8 @@
 #include <cstdint>
 #include "platform/display.h"
 
+struct Effect;   // a sound effect (platform/sound.h)
+
 constexpr int CHARACTER_COUNT = 5;
 constexpr int WEAPON_SLOTS = 6;
 constexpr int AMMO_INDEXES = 30;
@@ -78,8 +80,58 @@ extern int32_t spawningProjectile;
 void clearProjectiles();
 void spawnProjectile(uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner);
 
-// ---- flight (flight.cpp), damage and craters (damage.cpp)
+// ---- flight (flight.cpp)
+// What a projectile does when its fuse burns out or when it touches something: a list of
+// actions carried out in order on its slot. The update and the tests read the same tables.
+enum class RecipeAct : uint8_t {
+    End,                // the end of a recipe
+    RestartSound,       // stop, then play the effect
+    PlaySound,          // play without stopping first
+    StepBack,           // x -= velX, y -= velY
+    Carry,              // spawningProjectile = this slot (children inherit its velocity in mode 3)
+    Spawn,              // count x (kind or otherKind, evenly at random), mode, the slot's owner
+    SpawnOwnerless,     // likewise, owned by nobody
+    SpawnUnlessOneIn,   // one spawn, skipped when random(chance) is 0
+    Become,             // the slot's kind changes
+    BecomeOneIn,        // ... when random(chance) is 0
+    BecomeWhenTimerOut, // ... when the slot's timer is 0
+    ResetFrame,         // frame = 1
+    Stop,               // velocity = (0, 0)
+    Free,               // kind = 0
+    FuseCrater,         // cutFuseCrater at the slot's position
+    Bounce,             // a new velocity in a random direction
+    DrillFrame,         // frame = 1 + random(3)
+};
+struct RecipeAction {
+    RecipeAct act = RecipeAct::End;
+    int16_t count = 0;
+    int8_t kind = 0;
+    int8_t otherKind = 0;          // 0 when there is no choice
+    uint8_t mode = 0;
+    int8_t chance = 0;
+    Effect** sound = nullptr;
+};
+constexpr int RECIPE_KINDS = 8, RECIPE_ACTIONS = 8;
+struct Recipe {
+    int8_t kinds[RECIPE_KINDS];    // the kinds that follow this recipe, ended by 0
+    RecipeAction actions[RECIPE_ACTIONS];
+};
+extern const Recipe fuseRecipes[];
+extern const int fuseRecipeCount;
+extern const Recipe impactRecipes[];
+extern const int impactRecipeCount;
+const Recipe* findRecipe(const Recipe* table, int count, int kind);   // nullptr when the kind has none
+bool keepsMovingAfterImpact(int kind);
+int craterKindOf(int kind);
+bool fallsUnderGravity(int kind);
 void updateProjectiles();
+
+// ---- damage and craters (damage.cpp)
+// The level picture stays locked through the projectile update; touchesTerrain reads it there.
+// Points outside the level read as solid ground, so nothing flies or is read past its edge.
+void lockLevelPicture();
+void unlockLevelPicture();
+int32_t fullHealthOf(int player);
 bool hitPlayers(int slot);
 bool touchesTerrain(int slot);
 void cutCrater(int craterKind, double x, double y);
@@ -89,5 +141,12 @@ void cutFuseCrater(double x, double y);
 extern uint8_t itemKind[ITEM_SLOTS + 1];
 extern double itemX[ITEM_SLOTS + 1], itemY[ITEM_SLOTS + 1];
 extern double itemVelX[ITEM_SLOTS + 1], itemVelY[ITEM_SLOTS + 1];
+constexpr int SURPRISES_ALWAYS = 9, SURPRISES_WITH_SETTING = 16;
 void clearItems();
 void updateItems();
+void pickUpItem(int slot, int player);
+void runSurprise(int surprise, int player);
+void settleItem(int slot);
+// random(n) by unsigned remainder for positions in the level; 0 when n is 0, so a level of
+// exactly the margin's size cannot divide by zero.
+int randomSpan(int n);

@@ -1,0 +1,127 @@
+// How projectiles touch the world: the player test with its damage, healing, bear trap and push,
+// the terrain test, and the craters cut into the level picture.
+#include "weapons/weapons.h"
+#include "match/match.h"
+#include "app/app.h"
+#include "platform/messages.h"
+#include "platform/sound.h"
+
+// The level picture's memory while the projectile update holds it locked.
+static uint8_t* levelMemory;
+static int levelPitch;
+
+void lockLevelPicture() {
+    levelMemory = nullptr;
+    if (lockSurface(levelSurface, true, &levelMemory, &levelPitch) < 0) levelMemory = nullptr;
+}
+
+void unlockLevelPicture() {
+    if (!levelMemory) return;
+    unlockSurface(levelSurface);
+    levelMemory = nullptr;
+}
+
+// Outside the level, or with no level to read, everything is solid: nothing passes the edge.
+static uint8_t levelByte(int x, int y) {
+    if (!levelMemory || x < 0 || y < 0 || x >= levelSurface->width || y >= levelSurface->height) return 0xFF;
+    return levelMemory[y * levelPitch + x];
+}
+
+int32_t fullHealthOf(int player) { return characterBaseHealth[playerCharacter[player]] * healthMultiplier; }
+
+static bool touches(int slot, int p) {
+    const double dx = projectileX[slot] - playerX[p] + 10;
+    const double dy = projectileY[slot] - playerY[p] + 10;
+    return dx > 3 && dx < 50 && dy > 0 && dy < 54 && projectileFrame[slot] < 4;
+}
+
+static void spawnAt(int slot, int count, int8_t kind, int8_t owner) {
+    for (int n = 0; n < count; ++n)
+        spawnProjectile(SPAWN_SCATTER, int32_t(projectileX[slot]), int32_t(projectileY[slot]), kind, owner);
+}
+
+// The bear trap does no harm while it is arming; once armed it holds whoever it touches.
+static bool trapArming(int slot) { return projectileTimer[slot] > 3450.0 / speedFactor; }
+static bool trapArmed(int slot) { return projectileTimer[slot] < 3450.0 / speedFactor; }
+
+static void damagePlayer(int slot, int p) {
+    const int kind = projectileKind[slot];
+    const int32_t damage = projectileOwner[slot] == p ? kindHitDamage[kind] / 2 : kindHitDamage[kind];
+    playerHealth[p] -= damage;
+    if (playerHealth[p] > fullHealthOf(p)) playerHealth[p] = fullHealthOf(p);
+    if (kind == 28) {
+        if (playerDeathTimer[p] == 0) playEffect(KARHUNRAUTA);
+        if (trapArming(slot)) playerHealth[p] += damage;
+    }
+}
+
+static void touchPlayer(int slot, int p) {
+    const int8_t owner = projectileOwner[slot];
+    if (projectileKind[slot] == 9) spawnAt(slot, 9, 15, 0);
+    // A powered-up player's own projectiles do not hurt it.
+    if (!(playerPowerTimer[p] != 0 && owner == p)) damagePlayer(slot, p);
+    if (projectileKind[slot] == 28 && trapArmed(slot)) {
+        projectileVelX[slot] = playerVelX[p];
+        projectileVelY[slot] = playerVelY[p];
+        projectileX[slot] = playerX[p] + 25;
+        projectileY[slot] = playerY[p] + 40;
+    }
+    if (projectileKind[slot] == 10) restartEffect(RAJAH2);
+    if (projectileKind[slot] == 24) {
+        spawnAt(slot, 3, 5, owner);
+        projectileKind[slot] = 0;
+    }
+    if (projectileKind[slot] == 50) spawnAt(slot, 9, 15, 0);
+    if (projectileKind[slot] < 10) {
+        playerVelX[p] += projectileVelX[slot] / 2;
+        playerVelY[p] += projectileVelY[slot] / 2;
+    }
+    if (playerHealth[p] < 0) playerDied(p, owner, projectileX[slot], projectileY[slot]);
+}
+
+bool hitPlayers(int slot) {
+    bool touched = false;
+    for (int p = 1; p <= playerCount; ++p) {
+        if (!touches(slot, p)) continue;
+        touched = true;
+        touchPlayer(slot, p);
+    }
+    return touched;
+}
+
+bool touchesTerrain(int slot) {
+    static constexpr int points[8][2] = {{15, 15}, {13, 15}, {18, 15}, {15, 13}, {15, 18}, {15, 16}, {19, 17}, {12, 14}};
+    const int ix = int32_t(projectileX[slot]), iy = int32_t(projectileY[slot]);
+    for (const auto& point : points)
+        if (levelByte(ix + point[0], iy + point[1]) != 0) return true;
+    return false;
+}
+
+// Stamps are copied with the crater sheet's colour key: black and grey edges go into the level,
+// the sheet's white leaves the level as it was. Copies need the picture unlocked, so the update's
+// lock is given up around them and taken again (with its new address) afterwards.
+static void stamp(const Rect& cell, int x, int y) { fastCopy(levelSurface, x, y, craterSheet, cell, true); }
+
+static bool releaseForCopies() {
+    const bool held = levelMemory != nullptr;
+    unlockLevelPicture();
+    return held;
+}
+
+void cutCrater(int craterKind, double x, double y) {
+    if (craterKind == 0 || wallsWear == 0) return;
+    if (!(x > 90 && x < levelWidth - 100 && y > 90 && y < levelHeight - 120)) return;
+    const int ix = int32_t(x), iy = int32_t(y);
+    const bool held = releaseForCopies();
+    if (craterKind == 3 || craterKind == 5 || craterKind == 8) stamp(toRect(craterCellMedium), ix - 10, iy - 10);
+    stamp(spriteCell[1 + randomInt(3)], ix, iy);
+    if (craterKind == 6) stamp(toRect(craterCellLarge), ix - 40, iy - 40);
+    if (held) lockLevelPicture();
+}
+
+void cutFuseCrater(double x, double y) {
+    if (y >= levelHeight - 70) return;
+    const bool held = releaseForCopies();
+    stamp(toRect(craterCellMedium), int32_t(x) - 10, int32_t(y) - 10);
+    if (held) lockLevelPicture();
+}
