@@ -80,3 +80,4 @@ void clearBackBuffer();
 void flipScreen();
 int restoreSurfaces();
 uint8_t nearestPaletteIndex(const Palette& pal, int r, int g, int b);
+void fillColourCube(Palette& pal);                         // the 3-3-2 cube every palette starts from

@@ -25,6 +25,7 @@ void translateMessage(const Message* message);
 intptr_t dispatchMessage(const Message* message);
 void waitMessage();
 void postQuitMessage(int exitCode);
+void postMessage(unsigned message, uintptr_t wParam, intptr_t lParam);   // to mainWindow, at the end of the queue
 intptr_t defWindowProc(void* window, unsigned message, uintptr_t wParam, intptr_t lParam);
 void messageBox(const char* text, const char* caption);
 

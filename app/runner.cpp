@@ -1,0 +1,238 @@
+// The scripted headless runner. A script is one command per line, '#' starts a comment:
+//   step MS                  the clock advances MS per flip from now on
+//   at N mouse X Y           the mouse moves to (X, Y) once N flips have completed
+//   at N click | rclick      a left or right press at the mouse position
+//   at N key CODE down|up    a key by DirectInput scan code (0x.. or decimal)
+//   at N focus 0|1           the program loses or gains the foreground
+//   at N dump NAME           after flip N: NAME.png (the screen) and NAME.json (the state)
+//   at N quit                the quit message, as closing the window gives
+#include "app/runner.h"
+#include "app/app.h"
+#include "platform/backend.h"
+#include "platform/messages.h"
+#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+enum class EventKind { Step, Mouse, Click, RightClick, Key, Focus, Dump, Quit };
+
+struct ScriptEvent {
+    uint32_t flip = 0;
+    EventKind kind = EventKind::Step;
+    int a = 0, b = 0;       // step: ms; mouse: x, y; key: code, down; focus: gained
+    std::string name;       // dump
+    bool delivered = false;
+};
+
+constexpr uint32_t FLIPS_TO_END_AFTER_QUIT = 500;
+constexpr uint32_t FLIPS_AFTER_SCRIPT_END = 2000;
+
+static std::vector<ScriptEvent> events;
+static bool scriptLoaded;
+static uint32_t frameLimit;
+static uint32_t quitFlip;          // the flip at which the quit message went out, 0 = not yet
+static uint32_t scriptEndFlip;     // the flip at which the last event was delivered
+static std::string dumpDirectory = ".";
+static int lastMouseX, lastMouseY;
+
+static bool readNumber(const std::string& word, long low, long high, int& out) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    long value = std::strtol(word.c_str(), &end, 0);   // 0x.. is hex, else decimal
+    if (*end || value < low || value > high) return false;
+    out = int(value);
+    return true;
+}
+
+// One command's words after "at N": the kind and its values, or a reason it is malformed.
+static bool parseTimed(const std::vector<std::string>& w, ScriptEvent& e, std::string& why) {
+    const std::string& command = w[2];
+    size_t expected = 3;
+    bool ok = true;
+    if (command == "mouse") {
+        e.kind = EventKind::Mouse;
+        expected = 5;
+        ok = w.size() == 5 && readNumber(w[3], 0, 65535, e.a) && readNumber(w[4], 0, 65535, e.b);
+    } else if (command == "click") {
+        e.kind = EventKind::Click;
+    } else if (command == "rclick") {
+        e.kind = EventKind::RightClick;
+    } else if (command == "key") {
+        e.kind = EventKind::Key;
+        expected = 5;
+        ok = w.size() == 5 && readNumber(w[3], 1, 255, e.a) && (w[4] == "down" || w[4] == "up");
+        if (ok) e.b = w[4] == "down";
+    } else if (command == "focus") {
+        e.kind = EventKind::Focus;
+        expected = 4;
+        ok = w.size() == 4 && readNumber(w[3], 0, 1, e.a);
+    } else if (command == "dump") {
+        e.kind = EventKind::Dump;
+        expected = 4;
+        ok = w.size() == 4 && w[3].find('/') == std::string::npos;
+        if (ok) e.name = w[3];
+    } else if (command == "quit") {
+        e.kind = EventKind::Quit;
+    } else {
+        why = "unknown command \"" + command + "\"";
+        return false;
+    }
+    if (!ok || w.size() != expected) {
+        why = "malformed \"" + command + "\" command";
+        return false;
+    }
+    return true;
+}
+
+static bool parseLine(const std::string& text, uint32_t& currentFlip, std::string& why) {
+    std::istringstream words(text.substr(0, text.find('#')));
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty()) return true;
+    ScriptEvent e;
+    e.flip = currentFlip;
+    if (w[0] == "step") {
+        if (w.size() != 2 || !readNumber(w[1], 1, 60000, e.a)) {
+            why = "\"step\" wants one number of milliseconds from 1 to 60000";
+            return false;
+        }
+    } else if (w[0] == "at") {
+        int flip = 0;
+        if (w.size() < 3 || !readNumber(w[1], 0, 100000000, flip)) {
+            why = "\"at\" wants a flip number and a command";
+            return false;
+        }
+        e.flip = currentFlip = uint32_t(flip);
+        if (!parseTimed(w, e, why)) return false;
+    } else {
+        why = "unknown command \"" + w[0] + "\"";
+        return false;
+    }
+    events.push_back(e);
+    return true;
+}
+
+bool parseScript(std::istream& in, const std::string& name, std::string& error) {
+    events.clear();
+    uint32_t currentFlip = 0;   // a step takes effect where the line before it stands
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        std::string why;
+        if (!parseLine(line, currentFlip, why)) {
+            error = name + ":" + std::to_string(lineNumber) + ": " + why;
+            events.clear();
+            return false;
+        }
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& x, const ScriptEvent& y) { return x.flip < y.flip; });
+    scriptLoaded = true;
+    return true;
+}
+
+bool loadScript(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    return parseScript(in, path, error);
+}
+
+void setFrameLimit(uint32_t frames) { frameLimit = frames; }
+void setDumpDirectory(const std::string& directory) { dumpDirectory = directory; }
+
+void writeDump(const std::string& name) {
+    std::error_code ignored;
+    std::filesystem::create_directories(dumpDirectory, ignored);
+    const std::string base = (std::filesystem::path(dumpDirectory) / name).string();
+    if (!writeScreenshot(base + ".png"))
+        std::fprintf(stderr, "tomuvaki: dump %s: no screen to write to %s.png\n", name.c_str(), base.c_str());
+    nlohmann::json state;
+    dumpGameState(state);
+    std::ofstream out(base + ".json");
+    out << state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    if (!out) std::fprintf(stderr, "tomuvaki: dump %s: cannot write %s.json\n", name.c_str(), base.c_str());
+}
+
+static void postQuit() {
+    postQuitMessage(0);
+    if (!quitFlip) quitFlip = std::max<uint32_t>(flipCount(), 1);
+}
+
+static void deliver(ScriptEvent& e) {
+    e.delivered = true;
+    const intptr_t point = intptr_t(uint32_t(lastMouseX) | (uint32_t(lastMouseY) << 16));
+    switch (e.kind) {
+    case EventKind::Step: setTickStep(e.a); break;
+    case EventKind::Mouse:
+        lastMouseX = e.a;
+        lastMouseY = e.b;
+        postMessage(WM_MOUSEMOVE, 0, intptr_t(uint32_t(e.a) | (uint32_t(e.b) << 16)));
+        break;
+    case EventKind::Click: postMessage(WM_LBUTTONDOWN, 1, point); break;
+    case EventKind::RightClick: postMessage(WM_RBUTTONDOWN, 2, point); break;
+    case EventKind::Key: setKeyMatrix(e.a, e.b != 0); break;
+    case EventKind::Focus:
+        keyboardFocusChanged(e.a != 0);
+        postMessage(WM_ACTIVATEAPP, uintptr_t(e.a), 0);
+        break;
+    case EventKind::Dump: writeDump(e.name); break;
+    case EventKind::Quit: postQuit(); break;
+    }
+}
+
+static bool allDelivered() {
+    return std::all_of(events.begin(), events.end(), [](const ScriptEvent& e) { return e.delivered; });
+}
+
+static void deliverDue(uint32_t flips) {
+    for (ScriptEvent& e : events)
+        if (!e.delivered && e.flip <= flips) deliver(e);
+}
+
+static void afterFlip(uint32_t flips) {
+    deliverDue(flips);
+    if (frameLimit && flips == frameLimit) postQuit();
+    if (scriptLoaded && !frameLimit && !quitFlip && allDelivered()) {
+        if (!scriptEndFlip) scriptEndFlip = flips;
+        if (flips >= scriptEndFlip + FLIPS_AFTER_SCRIPT_END) {
+            std::fprintf(stderr, "tomuvaki: the script has no quit; ending %u flips after its last event\n",
+                         FLIPS_AFTER_SCRIPT_END);
+            postQuit();
+        }
+    }
+    if (quitFlip && flips >= quitFlip + FLIPS_TO_END_AFTER_QUIT) {
+        std::fprintf(stderr, "tomuvaki: the program did not end within %u flips of the quit message\n",
+                     FLIPS_TO_END_AFTER_QUIT);
+        std::exit(3);
+    }
+}
+
+// The program waits for a message: the next input event comes at once, whatever its flip.
+// Dumps and steps keep their flips.
+static bool deliverNextInput() {
+    for (ScriptEvent& e : events)
+        if (!e.delivered && e.kind != EventKind::Dump && e.kind != EventKind::Step) {
+            deliver(e);
+            return true;
+        }
+    return false;
+}
+
+void startRunner() {
+    setFlipHook(afterFlip);
+    setWaitHook(deliverNextInput);
+    deliverDue(0);
+}
+
+void finishRunner() {
+    size_t left = size_t(std::count_if(events.begin(), events.end(), [](const ScriptEvent& e) { return !e.delivered; }));
+    if (left) std::fprintf(stderr, "tomuvaki: the program ended with %zu script events not delivered\n", left);
+}

@@ -1,0 +1,88 @@
+// The backend in use and what both backends share: the flip count, the runner's hooks, the frame conversion.
+#include "platform/backends.h"
+#include "platform/display.h"
+#include "platform/messages.h"
+#include <cstdio>
+
+static const BackendOps* ops = &headlessBackend;
+static BackendKind kind = BackendKind::Headless;
+static uint32_t flips;
+static FlipHook flipHook;
+static WaitHook waitHook;
+
+bool startBackend(const BackendOptions& options) {
+    const BackendOps* wanted = options.kind == BackendKind::Sdl ? &sdlBackend : &headlessBackend;
+    if (!wanted->start(options)) return false;
+    ops = wanted;
+    kind = options.kind;
+    return true;
+}
+
+void stopBackend() {
+    ops->stop();
+    ops = &headlessBackend;
+    kind = BackendKind::Headless;
+}
+
+BackendKind backendKind() { return kind; }
+
+bool backendSetMode(int width, int height, std::string& error) { return ops->setMode(width, height, error); }
+
+void backendPresent(const Surface* frame, const Palette* palette) {
+    ops->present(frame, palette);
+    ++flips;
+    if (flipHook) flipHook(flips);
+}
+
+void backendPumpEvents() { ops->pumpEvents(); }
+
+void backendWaitEvent() {
+    if (kind == BackendKind::Headless) {
+        if (!waitHook || !waitHook()) postQuitMessage(0);   // nothing will ever come: the program ends
+        return;
+    }
+    ops->waitEvent();
+}
+
+uint32_t backendTicks() { return ops->ticks(); }
+void backendSetIcon(const Bitmap* icon, const Bitmap* cursor) { ops->setIcon(icon, cursor); }
+
+void backendShowMessage(const char* text, const char* caption) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    ops->showMessage(text, caption);
+}
+
+bool backendOpenAudio(int& rate, int channels, int frames) { return ops->openAudio(rate, channels, frames); }
+void backendCloseAudio() { ops->closeAudio(); }
+void backendLockAudio() { ops->lockAudio(); }
+void backendUnlockAudio() { ops->unlockAudio(); }
+
+uint32_t flipCount() { return flips; }
+void setFlipHook(FlipHook hook) { flipHook = hook; }
+void setWaitHook(WaitHook hook) { waitHook = hook; }
+
+void simulateLostDisplay() {
+    if (primarySurface) primarySurface->lost = true;
+    if (backBuffer) backBuffer->lost = true;
+}
+
+// Four pixels at a time through a table of the palette's 32-bit colours.
+void convertFrame(const Surface& frame, const Palette& pal, uint32_t* out, int outPitchPixels) {
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) {
+        const PaletteEntry& e = pal.entries[i];
+        colours[i] = 0xFF000000u | (uint32_t(e.red) << 16) | (uint32_t(e.green) << 8) | e.blue;
+    }
+    for (int y = 0; y < frame.height; ++y) {
+        const uint8_t* from = frame.pixels + y * frame.pitch;
+        uint32_t* to = out + size_t(y) * size_t(outPitchPixels);
+        int x = 0;
+        for (; x + 4 <= frame.width; x += 4) {
+            to[x] = colours[from[x]];
+            to[x + 1] = colours[from[x + 1]];
+            to[x + 2] = colours[from[x + 2]];
+            to[x + 3] = colours[from[x + 3]];
+        }
+        for (; x < frame.width; ++x) to[x] = colours[from[x]];
+    }
+}

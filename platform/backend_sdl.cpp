@@ -1,0 +1,231 @@
+// The SDL backend: one window scaled to fit, a streaming texture for the frames, the audio device.
+#include "platform/backends.h"
+#include "platform/bitmap.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/messages.h"
+#include "platform/mixer.h"
+#include <SDL.h>
+#include <algorithm>
+
+static SDL_Window* window;
+static SDL_Renderer* renderer;
+static SDL_Texture* texture;
+static SDL_Cursor* cursor;
+static SDL_AudioDeviceID audioDevice;
+static bool windowed;
+static int modeWidth, modeHeight;
+
+static bool start(const BackendOptions& options) {
+    windowed = options.windowed;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");          // nearest: the pixels stay sharp
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        SDL_Log("tomuvaki: no display: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+static void stop() {
+    if (audioDevice) SDL_CloseAudioDevice(audioDevice);
+    audioDevice = 0;
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (cursor) SDL_FreeCursor(cursor);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    cursor = nullptr;
+    SDL_Quit();
+}
+
+// Windowed, the mode is shown at the largest whole multiple that fits the desktop.
+static void fitWindow() {
+    SDL_Rect usable{0, 0, modeWidth, modeHeight};
+    SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable);
+    int scale = std::max(1, std::min(usable.w / modeWidth, usable.h / modeHeight));
+    SDL_SetWindowSize(window, modeWidth * scale, modeHeight * scale);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+static void setFullscreen(bool fullscreen) {
+    windowed = !fullscreen;
+    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (windowed) fitWindow();
+}
+
+static bool createWindow(std::string& error) {
+    Uint32 flags = windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("Yläpalkki", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, modeWidth, modeHeight, flags);
+    if (!window) {
+        error = std::string("no window: ") + SDL_GetError();
+        return false;
+    }
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        error = std::string("no renderer: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+static bool setMode(int width, int height, std::string& error) {
+    modeWidth = width;
+    modeHeight = height;
+    if (!window && !createWindow(error)) return false;
+    if (texture) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture) {
+        error = std::string("no frame texture: ") + SDL_GetError();
+        return false;
+    }
+    // The renderer keeps the aspect with black bars and maps the mouse back to the mode's pixels.
+    SDL_RenderSetLogicalSize(renderer, width, height);
+    if (windowed) fitWindow();
+    return true;
+}
+
+static void present(const Surface* frame, const Palette* pal) {
+    if (!renderer || !texture) return;
+    if (frame && pal && frame->width == modeWidth && frame->height == modeHeight) {
+        void* pixels;
+        int pitch;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            convertFrame(*frame, *pal, static_cast<uint32_t*>(pixels), pitch / 4);
+            SDL_UnlockTexture(texture);
+        }
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);   // waits for the display with vsync
+}
+
+static intptr_t pointParameter(int x, int y) {
+    x = std::clamp(x, 0, std::max(0, modeWidth - 1));
+    y = std::clamp(y, 0, std::max(0, modeHeight - 1));
+    return intptr_t(uint32_t(x) | (uint32_t(y) << 16));
+}
+
+static void handleKey(const SDL_KeyboardEvent& key, bool down) {
+    if (down && key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT)) {
+        if (!key.repeat) setFullscreen(windowed);
+        return;
+    }
+    setKeyMatrix(directInputCodeFromScancode(key.keysym.scancode), down);
+}
+
+static void handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: postMessage(WM_DESTROY, 0, 0); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            bool gained = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            keyboardFocusChanged(gained);
+            postMessage(WM_ACTIVATEAPP, gained ? 1 : 0, 0);
+        }
+        break;
+    case SDL_MOUSEMOTION: postMessage(WM_MOUSEMOVE, 0, pointParameter(e.motion.x, e.motion.y)); break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) postMessage(WM_LBUTTONDOWN, 1, pointParameter(e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_RIGHT) postMessage(WM_RBUTTONDOWN, 2, pointParameter(e.button.x, e.button.y));
+        break;
+    case SDL_KEYDOWN: handleKey(e.key, true); break;
+    case SDL_KEYUP: handleKey(e.key, false); break;
+    default: break;
+    }
+}
+
+static void pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+}
+
+static void waitEvent() {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 100)) handleEvent(e);
+    pumpEvents();
+}
+
+static uint32_t ticks() { return SDL_GetTicks(); }
+
+// A picture as 32-bit colours; its black is see-through.
+static SDL_Surface* pictureWithKey(const Bitmap& bitmap) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, bitmap.width, bitmap.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < bitmap.height; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < bitmap.width; ++x) {
+            const uint8_t* c = bitmap.colours[bitmap.pixels[size_t(y) * size_t(bitmap.width) + size_t(x)]];
+            uint32_t alpha = (c[0] | c[1] | c[2]) ? 0xFF000000u : 0;
+            row[x] = alpha | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | c[2];
+        }
+    }
+    return s;
+}
+
+static void setIcon(const Bitmap* icon, const Bitmap* pointer) {
+    if (!window) return;
+    if (icon)
+        if (SDL_Surface* s = pictureWithKey(*icon)) {
+            SDL_SetWindowIcon(window, s);
+            SDL_FreeSurface(s);
+        }
+    if (pointer)
+        if (SDL_Surface* s = pictureWithKey(*pointer)) {
+            if (SDL_Cursor* made = SDL_CreateColorCursor(s, 0, 0)) {
+                SDL_SetCursor(made);
+                if (cursor) SDL_FreeCursor(cursor);
+                cursor = made;
+            }
+            SDL_FreeSurface(s);
+        }
+}
+
+static void showMessage(const char* text, const char* caption) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+}
+
+static void audioCallback(void*, Uint8* stream, int bytes) {
+    mixAudio(reinterpret_cast<int16_t*>(stream), bytes / 4);
+}
+
+static bool openAudio(int& rate, int channels, int frames) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SDL_Log("tomuvaki: no sound: %s", SDL_GetError());
+        return false;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = Uint8(channels);
+    want.samples = Uint16(frames);
+    want.callback = audioCallback;
+    audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!audioDevice) {
+        SDL_Log("tomuvaki: no sound: %s", SDL_GetError());
+        return false;
+    }
+    rate = have.freq;
+    SDL_PauseAudioDevice(audioDevice, 0);
+    return true;
+}
+
+static void closeAudio() {
+    if (audioDevice) SDL_CloseAudioDevice(audioDevice);
+    audioDevice = 0;
+}
+
+static void lockAudio() {
+    if (audioDevice) SDL_LockAudioDevice(audioDevice);
+}
+
+static void unlockAudio() {
+    if (audioDevice) SDL_UnlockAudioDevice(audioDevice);
+}
+
+const BackendOps sdlBackend = {start,  stop,        setMode,   present,   pumpEvents, waitEvent,  ticks,
+                               setIcon, showMessage, openAudio, closeAudio, lockAudio, unlockAudio};

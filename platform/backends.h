@@ -1,0 +1,27 @@
+// The two implementations under backend.h: each is a table of the operations that differ.
+#pragma once
+#include "platform/backend.h"
+
+struct Bitmap;
+
+struct BackendOps {
+    bool (*start)(const BackendOptions& options);
+    void (*stop)();
+    bool (*setMode)(int width, int height, std::string& error);
+    void (*present)(const Surface* frame, const Palette* palette);
+    void (*pumpEvents)();
+    void (*waitEvent)();
+    uint32_t (*ticks)();
+    void (*setIcon)(const Bitmap* icon, const Bitmap* cursor);
+    void (*showMessage)(const char* text, const char* caption);
+    bool (*openAudio)(int& rate, int channels, int frames);
+    void (*closeAudio)();
+    void (*lockAudio)();
+    void (*unlockAudio)();
+};
+
+extern const BackendOps sdlBackend;
+extern const BackendOps headlessBackend;
+
+// The headless clock, moved on by the flips and by long waits without one.
+void headlessAdvanceClock(uint32_t milliseconds);

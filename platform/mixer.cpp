@@ -1,0 +1,157 @@
+// Our own mixer: every playing voice is summed into the device's buffer, saturating.
+#include "platform/mixer.h"
+#include "platform/backend.h"
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+struct EffectBuffer {
+    std::shared_ptr<const std::vector<int16_t>> samples;   // interleaved stereo at the mixer rate
+    size_t frames = 0;
+    size_t position = 0;
+    bool playing = false;
+    bool looping = false;
+};
+
+static std::vector<EffectBuffer*> voices;
+static bool deviceOpen;
+
+bool openMixer() {
+    int rate = MIXER_RATE;
+    deviceOpen = backendOpenAudio(rate, 2, MIXER_DEVICE_FRAMES) && rate == MIXER_RATE;
+    if (!deviceOpen) backendCloseAudio();
+    return deviceOpen;
+}
+
+void closeMixer() {
+    backendLockAudio();
+    deviceOpen = false;
+    for (EffectBuffer* voice : voices) voice->playing = false;
+    backendUnlockAudio();
+    backendCloseAudio();
+}
+
+bool mixerOpen() { return deviceOpen; }
+
+static int sampleAt(const WaveData& wave, size_t frame, int channel) {
+    const size_t bytes = wave.format.bitsPerSample / 8;
+    const uint8_t* p = wave.samples + frame * wave.format.blockAlign + size_t(channel) * bytes;
+    if (bytes == 1) return (int(p[0]) - 128) * 256;
+    return int16_t(uint16_t(p[0] | (p[1] << 8)));
+}
+
+// Converted once, when the effect is made: to stereo 16-bit at the mixer rate, linear in between.
+static std::vector<int16_t> convertWave(const WaveData& wave) {
+    const WaveFormat& f = wave.format;
+    const size_t sourceFrames = wave.size / f.blockAlign;
+    const size_t frames = size_t((uint64_t(sourceFrames) * MIXER_RATE + f.samplesPerSec - 1) / f.samplesPerSec);
+    std::vector<int16_t> out(frames * 2);
+    for (size_t i = 0; i < frames; ++i) {
+        uint64_t scaled = uint64_t(i) * f.samplesPerSec;
+        size_t at = size_t(scaled / MIXER_RATE);
+        double fraction = double(scaled % MIXER_RATE) / MIXER_RATE;
+        size_t next = std::min(at + 1, sourceFrames - 1);
+        for (int c = 0; c < 2; ++c) {
+            int channel = f.channels == 1 ? 0 : c;
+            double value = sampleAt(wave, at, channel) * (1 - fraction) + sampleAt(wave, next, channel) * fraction;
+            out[i * 2 + size_t(c)] = int16_t(value);
+        }
+    }
+    return out;
+}
+
+static bool playableFormat(const WaveFormat& f) {
+    return f.formatTag == 1 && (f.channels == 1 || f.channels == 2) && (f.bitsPerSample == 8 || f.bitsPerSample == 16) &&
+           f.samplesPerSec >= 1000 && f.samplesPerSec <= 192000 && f.blockAlign == f.channels * f.bitsPerSample / 8;
+}
+
+static EffectBuffer* addVoice(EffectBuffer* voice) {
+    backendLockAudio();
+    voices.push_back(voice);
+    backendUnlockAudio();
+    return voice;
+}
+
+EffectBuffer* makeVoice(const WaveData& wave) {
+    if (!deviceOpen || !playableFormat(wave.format) || wave.size < wave.format.blockAlign) return nullptr;
+    EffectBuffer* voice = new EffectBuffer;
+    voice->samples = std::make_shared<const std::vector<int16_t>>(convertWave(wave));
+    voice->frames = voice->samples->size() / 2;
+    return addVoice(voice);
+}
+
+EffectBuffer* duplicateVoice(const EffectBuffer* original) {
+    if (!deviceOpen || !original) return nullptr;
+    EffectBuffer* voice = new EffectBuffer;
+    voice->samples = original->samples;
+    voice->frames = original->frames;
+    return addVoice(voice);
+}
+
+void freeVoice(EffectBuffer* voice) {
+    if (!voice) return;
+    backendLockAudio();
+    voices.erase(std::remove(voices.begin(), voices.end(), voice), voices.end());
+    backendUnlockAudio();
+    delete voice;
+}
+
+bool voicePlaying(const EffectBuffer* voice) {
+    backendLockAudio();
+    bool playing = voice && voice->playing;
+    backendUnlockAudio();
+    return playing;
+}
+
+bool playVoice(EffectBuffer* voice, bool looping) {
+    if (!voice || !deviceOpen) return false;
+    backendLockAudio();
+    voice->playing = true;
+    voice->looping = looping;
+    backendUnlockAudio();
+    return true;
+}
+
+void stopVoice(EffectBuffer* voice) {
+    if (!voice) return;
+    backendLockAudio();
+    voice->playing = false;
+    backendUnlockAudio();
+}
+
+void rewindVoice(EffectBuffer* voice) {
+    if (!voice) return;
+    backendLockAudio();
+    voice->position = 0;
+    backendUnlockAudio();
+}
+
+// Moves a voice on by up to frames, adding its samples to out when there is one. A voice that
+// plays to its end without looping stops there and stands at its start again.
+static void runVoice(EffectBuffer& voice, int32_t* out, size_t frames) {
+    size_t done = 0;
+    while (done < frames && voice.playing) {
+        size_t run = std::min(frames - done, voice.frames - voice.position);
+        if (out) {
+            const int16_t* from = voice.samples->data() + voice.position * 2;
+            for (size_t i = 0; i < run * 2; ++i) out[done * 2 + i] += from[i];
+        }
+        done += run;
+        voice.position += run;
+        if (voice.position >= voice.frames) {
+            voice.position = 0;
+            if (!voice.looping) voice.playing = false;
+        }
+    }
+}
+
+// Runs on the audio device's thread, under its lock.
+void mixAudio(int16_t* out, int frames) {
+    std::vector<int32_t> sum(size_t(frames) * 2, 0);
+    for (EffectBuffer* voice : voices) runVoice(*voice, sum.data(), size_t(frames));
+    for (size_t i = 0; i < sum.size(); ++i) out[i] = int16_t(std::clamp(sum[i], -32768, 32767));
+}
+
+void advanceAudio(int frames) {
+    for (EffectBuffer* voice : voices) runVoice(*voice, nullptr, size_t(frames));
+}

@@ -1,0 +1,145 @@
+// 8-bit surfaces: locks, the fast copy with and without colour key, fills and single-pixel colours.
+#include "platform/display.h"
+#include <cstring>
+#include <vector>
+
+Surface* createSurface(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    Surface* s = new Surface;
+    s->width = width;
+    s->height = height;
+    s->pitch = (width + 7) & ~7;   // rows start on 8-byte boundaries, as display memory would
+    s->pixels = new uint8_t[size_t(s->pitch) * size_t(height)]();
+    return s;
+}
+
+void releaseSurface(Surface*& surface) {
+    if (!surface) return;
+    delete[] surface->pixels;
+    delete surface;
+    surface = nullptr;
+}
+
+int lockSurface(Surface* s, bool, uint8_t** memory, int* pitch) {
+    if (!s) return DDERR_GENERIC;
+    if (s->lost) return DDERR_SURFACELOST;
+    ++s->lockCount;
+    if (memory) *memory = s->pixels;
+    if (pitch) *pitch = s->pitch;
+    return DD_OK;
+}
+
+int unlockSurface(Surface* s) {
+    if (!s) return DDERR_GENERIC;
+    if (s->lockCount > 0) --s->lockCount;
+    return DD_OK;
+}
+
+// A restored surface has its memory back, but what it held is gone.
+int restoreSurface(Surface* s) {
+    if (!s) return DDERR_GENERIC;
+    if (s->lost) {
+        std::memset(s->pixels, 0, size_t(s->pitch) * size_t(s->height));
+        s->lost = false;
+    }
+    return DD_OK;
+}
+
+static bool rectInside(const Surface& s, int left, int top, int right, int bottom) {
+    return left >= 0 && top >= 0 && left < right && top < bottom && right <= s.width && bottom <= s.height;
+}
+
+static void copyRows(uint8_t* to, int toPitch, const uint8_t* from, int fromPitch, int width, int height) {
+    for (int row = 0; row < height; ++row) std::memmove(to + row * toPitch, from + row * fromPitch, size_t(width));
+}
+
+// Written as a select rather than a branch so the compiler can do many pixels at once.
+static void copyRowsKeyed(uint8_t* to, int toPitch, const uint8_t* from, int fromPitch, int width, int height,
+                          uint8_t key) {
+    for (int row = 0; row < height; ++row) {
+        uint8_t* __restrict d = to + row * toPitch;
+        const uint8_t* __restrict s = from + row * fromPitch;
+        for (int i = 0; i < width; ++i) d[i] = s[i] == key ? d[i] : s[i];
+    }
+}
+
+int fastCopy(Surface* dst, int x, int y, Surface* src, const Rect& source, bool useColourKey) {
+    if (!dst || !src) return DDERR_GENERIC;
+    if (dst->lost || src->lost) return DDERR_SURFACELOST;
+    int width = source.right - source.left, height = source.bottom - source.top;
+    if (!rectInside(*src, source.left, source.top, source.right, source.bottom) ||
+        !rectInside(*dst, x, y, x + width, y + height))
+        return DDERR_INVALIDRECT;
+    const uint8_t* from = src->pixels + source.top * src->pitch + source.left;
+    int fromPitch = src->pitch;
+    std::vector<uint8_t> staging;
+    if (src == dst) {   // overlapping rectangles of one surface: copy through a staging area
+        staging.resize(size_t(width) * size_t(height));
+        copyRows(staging.data(), width, from, fromPitch, width, height);
+        from = staging.data();
+        fromPitch = width;
+    }
+    uint8_t* to = dst->pixels + y * dst->pitch + x;
+    if (useColourKey)
+        copyRowsKeyed(to, dst->pitch, from, fromPitch, width, height, uint8_t(src->colourKey));
+    else
+        copyRows(to, dst->pitch, from, fromPitch, width, height);
+    return DD_OK;
+}
+
+int colourFill(Surface* dst, uint8_t index) {
+    if (!dst) return DDERR_GENERIC;
+    if (dst->lost) return DDERR_SURFACELOST;
+    for (int row = 0; row < dst->height; ++row) std::memset(dst->pixels + row * dst->pitch, index, size_t(dst->width));
+    return DD_OK;
+}
+
+static bool pixelReadable(const Surface* s, int x, int y) {
+    return s && !s->lost && x >= 0 && y >= 0 && x < s->width && y < s->height;
+}
+
+// Before any palette is made the drawing context works with the colour cube.
+static const Palette& activePalette() {
+    static Palette cube = [] { Palette p; fillColourCube(p); return p; }();
+    return palette ? *palette : cube;
+}
+
+Colour readPixelColour(Surface* s, int x, int y) {
+    if (!pixelReadable(s, x, y)) return CLR_INVALID;
+    const PaletteEntry& e = activePalette().entries[s->pixels[y * s->pitch + x]];
+    return rgb(e.red, e.green, e.blue);
+}
+
+void writePixelColour(Surface* s, int x, int y, Colour c) {
+    if (!pixelReadable(s, x, y) || c == CLR_INVALID) return;
+    s->pixels[y * s->pitch + x] = nearestPaletteIndex(activePalette(), c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+// The nearest colour by squared distance; the first of equally near entries wins.
+uint8_t nearestPaletteIndex(const Palette& pal, int r, int g, int b) {
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < 256; ++i) {
+        const PaletteEntry& e = pal.entries[i];
+        long dr = e.red - r, dg = e.green - g, db = e.blue - b;
+        long distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+            if (distance == 0) break;
+        }
+    }
+    return uint8_t(best);
+}
+
+// As the drawing context writes it: the palette index its nearest-colour rule picks, read back
+// through a lock. A surface that cannot be locked gives all bits set.
+uint8_t matchColour(Surface* surface, Colour colour) {
+    if (!surface || surface->lost) return 0xFF;
+    if (colour == CLR_INVALID) return surface->pixels[0];
+    return nearestPaletteIndex(activePalette(), colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+void setColourKey(Surface* surface, Colour colour) {
+    if (surface) surface->colourKey = matchColour(surface, colour);
+}
