@@ -1,0 +1,199 @@
+// The front end: the menu toolkit, the main menu, settings and keys, conf.dat, the gallery,
+// the match set-up and the results ceremony. Every layout table lives here once, shared by
+// the screens and their tests.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include "platform/display.h"
+
+struct Point { int x, y; };
+
+// A framed button box with one text on it.
+struct MenuLine {
+    int boxX, boxY, boxLength;
+    int textX, textY;
+    const char* text;
+};
+
+// A hotspot that sets one value when clicked.
+struct Choice {
+    Rect hotspot;
+    int value;
+};
+
+// ---- the menu picture's two windows (rows 320..799 main menu, rows 0..479 submenus)
+constexpr Rect MAIN_MENU_WINDOW{0, 320, 640, 800};
+constexpr Rect SUBMENU_WINDOW{0, 0, 640, 480};
+constexpr uint32_t SLIDE_MS = 320;
+
+// ---- sprite-sheet cells of the menus (29 x 29, copied with the colour key)
+constexpr Rect BOX_LEFT_CELL{91, 441, 120, 470};
+constexpr Rect BOX_MIDDLE_CELL{121, 441, 150, 470};
+constexpr Rect BOX_RIGHT_CELL{151, 441, 180, 470};
+constexpr Rect LEFT_ARROW_CELL{91, 471, 120, 500};
+constexpr Rect RIGHT_ARROW_CELL{121, 471, 150, 500};
+constexpr int BOX_CELL_STEP = 29;
+
+// ---- text colours
+constexpr Colour MENU_TEXT_COLOUR = rgb(255, 200, 0);
+constexpr Colour HEADING_COLOUR = rgb(255, 255, 100);
+constexpr Colour WEAPON_NAME_COLOUR = rgb(230, 140, 0);
+constexpr Colour COMMENT_COLOUR = rgb(255, 255, 255);
+constexpr Colour RANK_FIRST_COLOUR = rgb(255, 255, 20);
+constexpr Colour RANK_LOWER_COLOUR = rgb(220, 180, 0);
+
+// ---- the snowfall: 1999 flakes are filled, the first 999 move and show
+constexpr int SNOW_FLAKES = 1999;
+constexpr int SNOW_SHOWN = 999;
+constexpr double SNOW_FLOOR = 470.0;      // a flake reaching this row starts again at the top
+constexpr double SNOW_TOP = 2.0;
+constexpr double SNOW_VANISH_ROW = 240.0; // on the main menu flakes below this may vanish
+constexpr double SNOW_WRAP_RIGHT = 637.0, SNOW_ENTER_LEFT = 4.0;
+constexpr double SNOW_WRAP_LEFT = 3.0, SNOW_ENTER_RIGHT = 636.0;
+constexpr double SNOW_MAX_DRIFT = 3.0;
+constexpr uint8_t SNOW_COLOUR = 255;
+constexpr int SNOW_MAIN_MENU = 1;         // the variant where flakes vanish at random
+constexpr int SNOW_SUBMENU = 3;
+extern double snowX[SNOW_FLAKES + 1], snowY[SNOW_FLAKES + 1];
+extern double snowDriftX[SNOW_FLAKES + 1], snowSpeed[SNOW_FLAKES + 1];
+extern uint8_t snowSize[SNOW_FLAKES + 1];
+
+// ---- toolkit (toolkit.cpp)
+extern const char* currentScreen;         // what currentScreenName() reports
+int mouseInRect(int left, int top, int right, int bottom);
+int mouseInRect(const Rect& area);
+bool takeClick(const Rect& hotspot);      // a click inside the hotspot: consumes the latch
+void animateSnow(int variant);
+void slideToSubmenu();
+void slideToMainMenu();
+void drawButtonBox(int x, int y, int length);
+void waitTenths(int n);
+int copyMenuWindow(const Rect& window);   // the copy's result
+void drawMenuLine(const MenuLine& line);
+void drawMenuLines(const MenuLine* lines, int count);
+// Runs one screen's message loop: a frame whenever no message waits and the game is active.
+// Returns when the frame procedure reports that the screen is over, or when the quit message came.
+void runScreenLoop(bool (*frame)());
+
+template <typename... Args>
+std::string formatText(const char* pattern, Args... args) {
+    char text[128];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
+// ---- main menu (mainmenu.cpp)
+enum MainMenuRegion { REGION_SETTINGS, REGION_GALLERY, REGION_QUIT, REGION_SETUP, MAIN_MENU_REGIONS };
+extern const Rect mainMenuRegion[MAIN_MENU_REGIONS];   // tested in this order
+constexpr const char* VERSION_TEXT = "Tomuvaki v1.1 ";
+constexpr const char* CREDITS_TEXT = "Tekijä: Tomuvakitiimi ";   // 22 characters: ends at the right edge
+constexpr Point VERSION_AT{1, 1};
+constexpr Point CREDITS_AT{480, 1};
+extern int32_t displayGaveUp;             // 1 when the main menu left because the display could not be restored
+void fillSnowfall();
+void runMainMenuLoop();
+
+// ---- settings menu and key configuration (settings.cpp)
+struct SettingsRow {
+    MenuLine label;                       // the box and the label on it
+    Point valueAt;
+    std::string (*value)();
+};
+constexpr int SETTINGS_ROWS = 9;
+extern const SettingsRow settingsRows[SETTINGS_ROWS];
+extern const MenuLine settingsHeading, settingsKeysButton, settingsBackButton;
+extern const Point settingsLeftArrows[SETTINGS_ROWS], settingsRightArrows[SETTINGS_ROWS];
+struct SettingsHotspot {
+    Rect hotspot;
+    void (*action)();
+};
+constexpr int SETTINGS_HOTSPOTS = 20;
+extern const SettingsHotspot settingsHotspots[SETTINGS_HOTSPOTS];   // tested in this order
+enum { HOTSPOT_SETTINGS_BACK = 18, HOTSPOT_SETTINGS_KEYS = 19 };
+struct DisplaySize { int width, height; };
+constexpr int DISPLAY_SIZES = 4;
+extern const DisplaySize displaySizes[DISPLAY_SIZES + 1];          // codes 1..4 as conf.dat stores them
+int displaySizeCode();                    // of the current screenWidth: 1..4
+
+extern const MenuLine keyChoiceHeading;
+constexpr int KEY_CHOICE_LINES = 5;
+extern const MenuLine keyChoiceLines[KEY_CHOICE_LINES];            // players 1..4, then back
+extern const Rect keyChoicePlayerHotspot[5];                       // 1..4
+extern const Rect keyChoiceBackHotspot;
+struct KeyRow {
+    MenuLine line;                        // text holds the %d of the scan code
+    uint8_t* binding;                     // the table indexed by player
+    Rect hotspot;
+    bool clickSound;
+};
+constexpr int KEY_ROWS = 8;
+extern const KeyRow keyRows[KEY_ROWS + 1];                         // 1..8
+extern const MenuLine keyListHeading, keyListBack, keyWaitingLine;
+extern const Rect keyListBackHotspot;
+constexpr int FIRST_BINDABLE_CODE = 1, LAST_BINDABLE_CODE = 253;
+extern int32_t keysPlayer;                // the player whose key list is shown, 0 = none
+extern int32_t keyWaiting;                // the key row waiting for a key, 0 = none
+void runSettingsMenu();
+
+// ---- settings file (settingsfile.cpp)
+constexpr int SETTINGS_RECORD_SIZE = 80;
+constexpr int SETTINGS_KEYS_OFFSET = 10;
+constexpr int SETTINGS_KEYS_PER_PLAYER = 10;
+constexpr const char* SETTINGS_FILE_NAME = "conf.dat";
+extern uint8_t settingsRecord[SETTINGS_RECORD_SIZE];
+int readSettingsFile(const char* name);
+int writeSettingsFile(const char* name);
+// The menu's ranges, which a file read is held to.
+constexpr int KILL_LIMIT_MAX = 50, TIME_LIMIT_MAX = 20;
+constexpr int HEALTH_MULTIPLIER_MIN = 1, HEALTH_MULTIPLIER_MAX = 5;
+constexpr int ITEM_AMOUNT_MIN = 1, ITEM_AMOUNT_MAX = 4;
+constexpr int GAME_SPEED_MAX = 10;
+
+// ---- character gallery (gallery.cpp)
+extern int32_t gallerySelection;          // 1..5 while the gallery is open
+constexpr int GALLERY_FIRST_SELECTION = 2;
+Point galleryPortraitAt(int character);
+Rect galleryPortraitHotspot(int character);
+constexpr Rect PORTRAIT_REST_CELL{0, 0, 71, 71};
+constexpr Rect PORTRAIT_FLIGHT_CELL{1, 1, 70, 70};
+constexpr int GALLERY_CLOSING_CODES = 127;   // scan codes 1..127 close it
+void runGallery();
+
+// ---- match set-up (setup.cpp)
+enum SetupStage { SETUP_NONE, SETUP_COUNT, SETUP_CHARACTER, SETUP_LEVEL };
+extern int32_t setupStage;
+extern int32_t setupPlayer;               // the player choosing on the character screen
+extern int32_t setupChosen;               // the character chosen on this screen, 0 = none
+extern int32_t setupInFlight, setupFlightCounter;
+constexpr int SETUP_COUNT_LINES = 4;
+extern const MenuLine playerCountLines[SETUP_COUNT_LINES];
+extern const Choice playerCountChoices[3];
+constexpr int SETUP_LEVEL_LINES = 4;
+extern const MenuLine levelLines[SETUP_LEVEL_LINES];
+extern const Choice levelChoices[3];
+struct PortraitPlace {
+    Point at;
+    Rect hotspot;
+    Point sparkleOrigin;
+};
+extern const PortraitPlace setupPortrait[6];   // by character 1..5
+constexpr int FLIGHT_LEFT_STAGE = 101;         // the counter once the portrait has left the stage
+void runMatchSetup();
+
+// ---- results (results.cpp)
+extern int32_t resultsPhase;              // 1, 2, 3 or 6 while the ceremony runs, 0 otherwise
+extern int32_t resultsRank[5];            // the player of ranks 1..4, 0 beyond playerCount
+extern float walkerX, walkerY, walkerVelY;
+extern int32_t walkerState;
+constexpr Point WALKER_START{500, 390};
+constexpr Point WALKER_ENTRY{570, 390};
+constexpr Point WINNER_PLACE{123, 252};
+constexpr Point RUNNER_UP_PLACE{31, 305};
+constexpr Point THIRD_PLACE{220, 287};
+constexpr Rect RESULTS_CORNER{0, 0, 10, 10};
+void rankPlayers();
+void moveWinner();                        // one motion step of each entry's walk
+void moveRunnerUp();
+void moveThird();
+void runResultsScreen();

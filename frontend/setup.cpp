@@ -1,0 +1,202 @@
+// The match set-up: the number of players, each player's character with its thrown portrait,
+// then the level.
+#include "frontend/frontend.h"
+#include "app/app.h"
+#include "match/match.h"
+#include "platform/keyboard.h"
+#include "platform/messages.h"
+#include "platform/sound.h"
+#include "weapons/weapons.h"
+
+int32_t setupStage;
+int32_t setupPlayer;
+int32_t setupChosen;
+int32_t setupInFlight, setupFlightCounter;
+
+const MenuLine playerCountLines[SETUP_COUNT_LINES] = {
+    {253, 52, 6, 270, 60, "PELAAJAMÄÄRÄ: "},
+    {268, 92, 5, 292, 100, "2 pelaajaa"},
+    {268, 117, 5, 293, 125, "Kolmepas "},
+    {268, 142, 5, 288, 150, "Ei kun neljä "},
+};
+const Choice playerCountChoices[3] = {
+    {{288, 92, 438, 122}, 2},
+    {{288, 117, 438, 147}, 3},
+    {{288, 150, 438, 180}, 4},
+};
+
+const MenuLine levelLines[SETUP_LEVEL_LINES] = {
+    {253, 52, 6, 270, 60, "VALITSE KENTTÄ: "},
+    {278, 92, 4, 292, 100, "Lumimaa "},
+    {278, 117, 4, 298, 125, "Sienilä "},
+    {278, 143, 4, 298, 150, "Luola "},
+};
+const Choice levelChoices[3] = {
+    {{278, 92, 398, 122}, 3},
+    {{278, 117, 398, 147}, 2},
+    {{278, 142, 398, 172}, 1},
+};
+
+const PortraitPlace setupPortrait[6] = {
+    {},
+    {{190, 80}, {190, 80, 261, 151}, {160, 50}},
+    {{280, 80}, {280, 80, 351, 151}, {250, 50}},
+    {{370, 80}, {370, 80, 441, 151}, {340, 50}},
+    {{460, 80}, {460, 80, 531, 151}, {430, 50}},
+    {{100, 80}, {100, 80, 171, 151}, {80, 50}},
+};
+
+// ---- the two choice screens: lines to show, hotspots that end the screen
+
+static const MenuLine* choiceLines;
+static int choiceLineCount;
+static const Choice* choices;
+static Effect* choiceSound;
+static int choiceMade;
+
+static bool choiceFrame() {
+    copyMenuWindow(SUBMENU_WINDOW);
+    animateSnow(SNOW_SUBMENU);
+    drawMenuLines(choiceLines, choiceLineCount);
+    flipScreen();
+    readKeyboard();
+    for (int i = 0; i < 3; ++i) {
+        if (!takeClick(choices[i].hotspot)) continue;
+        restartEffect(choiceSound);
+        choiceMade = choices[i].value;
+    }
+    return choiceMade == 0;
+}
+
+static int runChoiceScreen(const MenuLine* lines, int lineCount, const Choice* options, Effect* sound) {
+    choiceLines = lines;
+    choiceLineCount = lineCount;
+    choices = options;
+    choiceSound = sound;
+    choiceMade = 0;
+    runScreenLoop(choiceFrame);
+    return choiceMade;
+}
+
+// ---- the character screen
+
+static constexpr Point PLAYER_HEADING_AT{270, 40};
+static constexpr int STAGE_RIGHT = 570, STAGE_BOTTOM = 410;        // drawn while inside these
+static constexpr int STAGE_LAST_X = 568, STAGE_LAST_Y = 408;       // left the stage beyond these
+static constexpr float FLIGHT_GRAVITY = 0.3f;
+static constexpr int SECOND_HOP_FRAME = 30;
+static constexpr int SPARKLE_FRAMES = 9, SPARKLES = 9;
+static constexpr int SPARKLE_CELL = 1051;                          // three large explosion cells
+static constexpr uint8_t KEY_CHOICE_CODE[4] = {0, 0x02, 0x03, 0x04};   // keys 1, 2, 3
+
+static float offX, offY, velX, velY;
+static int dx, dy;
+static int keyChosen;
+
+static void drawFlyingPortrait() {
+    if (!setupChosen) return;
+    const int x = setupPortrait[setupChosen].at.x + dx;
+    const int y = setupPortrait[setupChosen].at.y + dy;
+    if (0 < x && x < STAGE_RIGHT && 0 < y && y < STAGE_BOTTOM)
+        fastCopy(backBuffer, x, y, characterSheet[setupChosen], PORTRAIT_FLIGHT_CELL, true);
+    if (x < 1 || x > STAGE_LAST_X || y < 1 || y > STAGE_LAST_Y) setupFlightCounter = FLIGHT_LEFT_STAGE;
+}
+
+static void drawRestingPortraits() {
+    for (int c = 1; c <= CHARACTER_COUNT; ++c) {
+        if (c == setupChosen) continue;
+        fastCopy(backBuffer, setupPortrait[c].at.x, setupPortrait[c].at.y, characterSheet[c], PORTRAIT_REST_CELL, true);
+    }
+}
+
+static void readCharacterKeys() {
+    readKeyboard();
+    for (int c = 1; c <= 3; ++c)
+        if (keyState[KEY_CHOICE_CODE[c]]) keyChosen = c;
+}
+
+static void throwPortrait(int c) {
+    restartEffect(RAJAH2);
+    if (setupInFlight) {   // the click also completes the choice of the portrait in the air
+        playerCharacter[setupPlayer] = uint8_t(setupChosen);
+        setupPlayer += 1;
+    }
+    setupChosen = c;
+    setupInFlight = 1;
+    setupFlightCounter = 0;
+    velX = randomInt(150) / 10.0f - 7;
+    velY = float(randomInt(150) / 50 - 4);
+}
+
+static void drawSparkles() {
+    const Point origin = setupPortrait[setupChosen].sparkleOrigin;
+    for (int i = 0; i < SPARKLES; ++i) {
+        const int k = randomInt(3);
+        const int ry = randomInt(60);
+        const int rx = randomInt(60);
+        fastCopy(backBuffer, origin.x + rx, origin.y + ry, spriteSheet, spriteCell[SPARKLE_CELL + k], true);
+    }
+}
+
+static void advanceFlight() {
+    if (setupFlightCounter == SECOND_HOP_FRAME) velY = float(randomInt(150) / 80 - 4);
+    if (setupFlightCounter < SPARKLE_FRAMES) drawSparkles();
+    setupFlightCounter += 1;
+}
+
+static bool characterFrame() {
+    copyMenuWindow(SUBMENU_WINDOW);
+    animateSnow(SNOW_SUBMENU);
+    drawText(PLAYER_HEADING_AT.x, PLAYER_HEADING_AT.y, formatText("Pelaaja %d:", int(setupPlayer)));
+    if (setupInFlight) {
+        offX += velX;
+        offY += velY;
+        velY += FLIGHT_GRAVITY;
+        dx = int(offX);
+        dy = int(offY);
+    }
+    drawFlyingPortrait();
+    drawRestingPortraits();
+    readCharacterKeys();
+    if (keyChosen) {   // the keys choose at once, without flight or sound
+        setupChosen = keyChosen;
+        return false;
+    }
+    for (int c = 1; c <= CHARACTER_COUNT; ++c)
+        if (takeClick(setupPortrait[c].hotspot)) throwPortrait(c);
+    if (setupPlayer > playerCount) setupPlayer = playerCount;   // the last player changes his mind
+    if (setupFlightCounter > 100) return false;
+    if (setupInFlight) advanceFlight();
+    flipScreen();
+    return true;
+}
+
+static void runCharacterScreen() {
+    setupChosen = 0;
+    setupInFlight = 0;
+    setupFlightCounter = 0;
+    offX = offY = velX = velY = 0.0f;
+    dx = dy = 0;
+    keyChosen = 0;
+    runScreenLoop(characterFrame);
+}
+
+void runMatchSetup() {
+    currentScreen = "setup-count";
+    setupStage = SETUP_COUNT;
+    slideToSubmenu();
+    const int count = runChoiceScreen(playerCountLines, SETUP_COUNT_LINES, playerCountChoices, OMPPU);
+    if (count) playerCount = int8_t(count);
+    currentScreen = "setup-character";
+    setupStage = SETUP_CHARACTER;
+    for (setupPlayer = 1; setupPlayer <= playerCount && !quitReceived; ++setupPlayer) {
+        runCharacterScreen();
+        if (setupChosen) playerCharacter[setupPlayer] = uint8_t(setupChosen);
+    }
+    currentScreen = "setup-level";
+    setupStage = SETUP_LEVEL;
+    const int level = runChoiceScreen(levelLines, SETUP_LEVEL_LINES, levelChoices, RAJAH1);
+    if (level) levelNumber = uint8_t(level);
+    setupStage = SETUP_NONE;
+    setupPlayer = 0;
+}
