@@ -26,6 +26,7 @@ Sound finish(Signal signal, int rate, double peakDb, double fadeOut = 0.02) {
 Signal bubble(int rate, double hz, double seconds) {
     Signal out = tone(seconds, rate, glide(hz, hz * 2.2, seconds));
     shape(out, rate, percussive(0.002, seconds / 3));
+    fadeEnds(out, rate, 0, seconds / 4);
     return out;
 }
 
@@ -57,7 +58,7 @@ Signal blast(int rate, const Blast& b) {
     Signal roar = noise(b.seconds, rate, random);
     filter(roar, rate, Pass::low, glide(b.roarFrom, b.roarTo, b.roarDecay * 3), 0.9);
     shape(roar, rate, percussive(b.attack, b.roarDecay));
-    mix(out, roar, rate);
+    mix(out, roar, rate, 0, 2.5);
 
     mix(out, thump(rate, b.thumpFrom, b.thumpTo, b.thumpDecay), rate, 0, b.thumpGain);
 
@@ -77,6 +78,7 @@ Signal blast(int rate, const Blast& b) {
         mix(out, crack, rate, at, b.crackGain * random.between(0.3, 1) * std::exp(-at / b.crackSpread));
     }
     out.resize(sampleCount(b.seconds, rate));
+    saturate(out, 1.5);
     room(out, rate, b.roomSize, b.roomWet);
     return out;
 }
@@ -197,14 +199,15 @@ Sound paivas(int rate) {   // burst: a dull thump throwing out a spray of small 
     Random random(203);
     double seconds = 0.5;
     Signal out = thump(rate, 120, 50, 0.05);
+    shape(out, rate, constant(0.6));
     Signal puff = noise(seconds, rate, random);
     filter(puff, rate, Pass::band, glide(900, 400, 0.1), 0.8);
     shape(puff, rate, percussive(0.002, 0.06));
     mix(out, puff, rate, 0, 1.5);
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 22; ++i) {
         double at = random.between(0.02, 0.3);
-        mix(out, burst(rate, 0.02, random.between(1800, 4200), 1.5, 0.003, random), rate, at,
-            random.between(0.2, 0.5) * std::exp(-at / 0.2));
+        mix(out, burst(rate, 0.02, random.between(1500, 4200), 1.2, 0.004, random), rate, at,
+            random.between(0.6, 1.4) * std::exp(-at / 0.2));
     }
     out.resize(sampleCount(seconds, rate));
     room(out, rate, 0.5, 0.2);
@@ -248,12 +251,13 @@ Sound kana(int rate) {   // chicken: buk, buk, buk, bagawk
     auto cluck = [&](double seconds, Curve pitch, double f1, double gainDecay) {
         Signal c = voice(seconds, rate, pitch, vowel(f1, 1800, 3000), 0.15, random);
         shape(c, rate, product(percussive(0.004, gainDecay), wobble(constant(1), 0.5, 65)));
+        fadeEnds(c, rate, 0, 0.02);
         return c;
     };
     Signal out;
-    mix(out, cluck(0.08, glide(700, 520, 0.05), 900, 0.03), rate, 0);
-    mix(out, cluck(0.08, glide(680, 500, 0.05), 850, 0.03), rate, 0.1, 0.8);
-    mix(out, cluck(0.08, glide(720, 540, 0.05), 950, 0.03), rate, 0.18, 0.9);
+    mix(out, cluck(0.08, glide(700, 520, 0.05), 900, 0.03), rate, 0, 1.6);
+    mix(out, cluck(0.08, glide(680, 500, 0.05), 850, 0.03), rate, 0.1, 1.3);
+    mix(out, cluck(0.08, glide(720, 540, 0.05), 950, 0.03), rate, 0.18, 1.45);
     Curve rise = [](double t) { return t < 0.06 ? 600 + t / 0.06 * 450 : 1050 - (t - 0.06) / 0.14 * 350; };
     Signal bagawk = voice(0.22, rate, rise, {{line(700, 1100, 0.06), 5, 1.0}, {constant(1900), 7, 0.6},
                                              {constant(3100), 9, 0.35}},
@@ -288,8 +292,8 @@ Sound karhunrauta(int rate) {   // bear trap: the trigger's tick, the jaws' snap
     double seconds = 0.7;
     Signal out = burst(rate, 0.01, 6000, 0.8, 0.002, random);
     Signal snap = burst(rate, 0.04, 3500, 0.6, 0.006, random);
-    mix(snap, ring(seconds, rate, {{420, 0.5, 0.05}, {1130, 0.4, 0.12}, {2210, 0.35, 0.18},
-                                   {3670, 0.25, 0.22}, {5150, 0.2, 0.15}, {7420, 0.12, 0.08}}),
+    mix(snap, ring(seconds, rate, {{420, 0.5, 0.04}, {1130, 0.4, 0.07}, {2210, 0.35, 0.1},
+                                   {3670, 0.25, 0.12}, {5150, 0.2, 0.08}, {7420, 0.12, 0.05}}),
         rate, 0, 0.8);
     mix(snap, thump(rate, 120, 70, 0.04), rate, 0, 0.6);
     mix(out, snap, rate, 0.025);
@@ -314,16 +318,17 @@ Sound mustauk(int rate) {   // black hole: a deep beating hum and air swirling d
     Random random(210);
     double seconds = 2.6;
     Curve sinking = glide(1, 0.85, seconds);
-    Signal out = tone(seconds, rate, product(constant(41), sinking));
-    mix(out, tone(seconds, rate, product(constant(41.7), sinking)), rate);
-    mix(out, tone(seconds, rate, product(constant(82.5), sinking)), rate, 0, 0.6);
-    mix(out, tone(seconds, rate, product(constant(123.4), sinking)), rate, 0, 0.3);
+    // A buzzing drone under a slowly sweeping resonance: the hum carries on small speakers too.
+    Signal out = tone(seconds, rate, product(constant(55), sinking), Wave::saw);
+    filter(out, rate, Pass::low, wobble(constant(320), 0.5, 0.7), 4);
+    mix(out, tone(seconds, rate, product(constant(41), sinking)), rate, 0, 0.8);
+    mix(out, tone(seconds, rate, product(constant(41.7), sinking)), rate, 0, 0.8);
     Signal growl = fm(seconds, rate, glide(110, 55, seconds), 0.5, product(constant(2), flutter(seconds, rate, 2, 0.5, random)));
-    filter(growl, rate, Pass::low, constant(400));
-    mix(out, growl, rate, 0, 0.4);
+    filter(growl, rate, Pass::low, constant(700));
+    mix(out, growl, rate, 0, 0.6);
     Signal swirl = noise(seconds, rate, random);
     filter(swirl, rate, Pass::band, wobble(glide(900, 200, seconds), 0.4, 0.9), 4);
-    mix(out, swirl, rate, 0, 0.6);
+    mix(out, swirl, rate, 0, 1.5);
     shape(out, rate, swell(0.25, 1.6, 0.75));
     return finish(out, rate, -2);
 }
@@ -334,6 +339,7 @@ Signal jingleNote(int rate, double hz, double seconds, double decay) {
     filter(out, rate, Pass::low, constant(3500));
     mix(out, fm(seconds, rate, constant(hz), 2, glide(1.5, 0.3, seconds)), rate, 0, 0.5);
     shape(out, rate, percussive(0.005, decay));
+    fadeEnds(out, rate, 0, seconds / 3);
     return out;
 }
 
@@ -352,7 +358,7 @@ Sound herats(int rate) {   // surprise: a whoop up into a "di-ding" and a scatte
     Signal out = tone(0.3, rate, wobble(glide(250, 1400, 0.25), 0.03, 18), Wave::triangle);
     shape(out, rate, swell(0.02, 0.2, 0.08));
     auto bell = [&](double hz) {
-        return ring(0.8, rate, {{hz, 0.5, 0.3}, {hz * 2.76, 0.25, 0.15}, {hz * 5.4, 0.12, 0.08}, {hz * 8.93, 0.06, 0.05}});
+        return ring(0.75, rate, {{hz, 0.5, 0.3}, {hz * 2.76, 0.25, 0.15}, {hz * 5.4, 0.12, 0.08}, {hz * 8.93, 0.06, 0.05}});
     };
     mix(out, bell(1568), rate, 0.25, 0.8);
     mix(out, bell(2093), rate, 0.37, 0.8);
@@ -378,6 +384,7 @@ Sound kivimhyp(int rate) {   // stony: a heavy thud and a clatter of pebbles
     Random random(303);
     double seconds = 0.35;
     Signal out = thump(rate, 90, 55, 0.05);
+    shape(out, rate, constant(0.5));
     Signal grind = noise(seconds, rate, random);
     filter(grind, rate, Pass::low, constant(400));
     shape(grind, rate, percussive(0.003, 0.04));
@@ -407,9 +414,10 @@ Sound mieshyp(int rate) {   // a soldier's hop: a boot's scuff and a short breat
     Signal out = burst(rate, 0.05, 1500, 0.7, 0.02, random);
     Signal breath = burst(rate, 0.08, 1500, 1, 0.03, random);
     mix(out, breath, rate, 0.005, 0.5);
-    Signal hup = voice(0.25, rate, glide(140, 115, 0.15), vowel(350, 900, 2400), 0.25, random);
-    shape(hup, rate, percussive(0.015, 0.06));
-    mix(out, hup, rate, 0.03, 1.4);
+    Signal hup = voice(0.25, rate, glide(140, 115, 0.15), vowel(400, 900, 2400), 0.12, random);
+    shape(hup, rate, percussive(0.015, 0.07));
+    fadeEnds(hup, rate, 0, 0.05);
+    mix(out, hup, rate, 0.03, 3);
     out.resize(sampleCount(0.32, rate));
     return finish(out, rate, -3);
 }
@@ -465,14 +473,14 @@ Sound hurraa(int rate) {   // a cheering crowd, made to loop: voices, claps, whi
             t += length + random.between(0.05, 0.4);
         }
     }
-    for (int i = 0; i < 320; ++i)
+    for (int i = 0; i < 260; ++i)
         mix(out, burst(rate, 0.04, random.between(900, 2200), 1.2, 0.012, random), rate,
-            random.between(0, seconds), random.between(0.5, 2.0));
+            random.between(0, seconds), random.between(0.3, 1.2));
     for (int i = 0; i < 2; ++i) {
         double at = random.between(0.3, 3.0);
         Signal whistle = tone(0.6, rate, wobble(line(2000, 2800, 0.3), 0.01, 6));
         shape(whistle, rate, swell(0.05, 0.4, 0.15));
-        mix(out, whistle, rate, at, 0.25);
+        mix(out, whistle, rate, at, 0.12);
     }
     Signal murmur = noise(seconds, rate, random);
     filter(murmur, rate, Pass::band, constant(700), 0.7);

@@ -164,6 +164,7 @@ Signal ring(double seconds, int rate, std::initializer_list<Partial> partials) {
             out[i] += float(p.gain * std::exp(-t / p.decay) * std::sin(twoPi * p.hz * t));
         }
     }
+    fadeEnds(out, rate, 0.0005, 0.005);
     return out;
 }
 
@@ -208,6 +209,12 @@ void filter(Signal& signal, int rate, Pass pass, const Curve& hz, double q) {
 
 void shape(Signal& signal, int rate, const Curve& gain) {
     for (size_t i = 0; i < signal.size(); ++i) signal[i] *= float(gain(double(i) / rate));
+}
+
+void saturate(Signal& signal, double drive) {
+    double highest = peak(Sound{signal});
+    if (highest == 0) return;
+    for (float& s : signal) s = float(highest * std::tanh(drive * s / highest) / std::tanh(drive));
 }
 
 void room(Signal& signal, int rate, double size, double wet, int variant) {

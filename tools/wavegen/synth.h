@@ -54,6 +54,8 @@ Signal voice(double seconds, int rate, const Curve& pitch, const std::vector<For
 enum class Pass { low, band, high };
 void filter(Signal& signal, int rate, Pass pass, const Curve& hz, double q = 0.707);
 void shape(Signal& signal, int rate, const Curve& gain);
+// Rounds the loudest moments off softly, so a blast stays dense instead of one spike.
+void saturate(Signal& signal, double drive);
 void room(Signal& signal, int rate, double size, double wet, int variant = 0);
 
 // A short burst of filtered noise: the grain of cracks, clicks, stones and claps.

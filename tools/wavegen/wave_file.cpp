@@ -31,8 +31,9 @@ void putSample(std::vector<uint8_t>& out, float sample, uint16_t bits) {
 }  // namespace
 
 std::vector<uint8_t> encodeWave(const Sound& sound, const EffectInfo& format) {
-    if (sound.size() != format.channels || (format.bits != 8 && format.bits != 16))
-        throw std::runtime_error(std::string("wave does not fit its format: ") + format.name);
+    bool fits = sound.size() == format.channels && (format.bits == 8 || format.bits == 16);
+    for (const Signal& channel : sound) fits = fits && channel.size() == sound[0].size();
+    if (!fits) throw std::runtime_error(std::string("wave does not fit its format: ") + format.name);
     uint32_t frames = uint32_t(sound[0].size());
     uint16_t blockAlign = uint16_t(format.channels * format.bits / 8);
     uint32_t dataSize = frames * blockAlign;

@@ -1,0 +1,2 @@
+// The wave generator's own source, built into this test program so its parts can be checked directly.
+#include "tools/wavegen/synth.cpp"
