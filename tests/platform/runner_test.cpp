@@ -1,0 +1,140 @@
+// The scripted runner: the script format and its errors, and a whole headless run with a dump.
+#include "app/runner.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool parses(const std::string& script, std::string& error) {
+    std::istringstream in(script);
+    return parseScript(in, "test.script", error);
+}
+
+TEST(ScriptFormat, EveryCommandAndComments) {
+    std::string error;
+    EXPECT_TRUE(parses("# a comment\n"
+                       "\n"
+                       "step 40\n"
+                       "at 0 mouse 320 240   # trailing comment\n"
+                       "at 3 click\n"
+                       "at 3 rclick\n"
+                       "at 4 key 0x1C down\n"
+                       "at 5 key 28 up\n"
+                       "at 6 focus 0\n"
+                       "at 7 focus 1\n"
+                       "at 8 dump first\n"
+                       "step 25\n"
+                       "at 9 quit\n",
+                       error))
+        << error;
+}
+
+TEST(ScriptFormat, BadLinesNameTheirLineNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"jump 3\n", "test.script:1:"},
+        {"\n\nat 3 dance\n", "test.script:3:"},
+        {"at x click\n", "test.script:1:"},
+        {"at -1 click\n", "test.script:1:"},
+        {"at 3\n", "test.script:1:"},
+        {"at 3 click now\n", "test.script:1:"},
+        {"at 1 mouse 10\n", "test.script:1:"},
+        {"at 1 mouse 10 y\n", "test.script:1:"},
+        {"at 1 key 0x100 down\n", "test.script:1:"},
+        {"at 1 key 0 down\n", "test.script:1:"},
+        {"at 1 key 30 pressed\n", "test.script:1:"},
+        {"at 1 focus 2\n", "test.script:1:"},
+        {"at 1 dump\n", "test.script:1:"},
+        {"at 1 dump a/b\n", "test.script:1:"},
+        {"at 1 quit 0\n", "test.script:1:"},
+        {"# fine\nstep\n", "test.script:2:"},
+        {"step 0\n", "test.script:1:"},
+        {"step fast\n", "test.script:1:"},
+    };
+    for (const auto& [script, prefix] : cases) {
+        std::string error;
+        EXPECT_FALSE(parses(script, error)) << script;
+        EXPECT_EQ(error.rfind(prefix, 0), 0u) << script << " -> " << error;
+    }
+}
+
+struct GameRun {
+    int exitCode;
+    fs::path folder;
+};
+
+// Runs the game in a folder of its own (it may write its settings file there).
+GameRun runGame(const std::string& name, const std::string& script, const std::string& options = "") {
+    fs::path folder = fs::temp_directory_path() / ("tomuvaki_run_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "run.script") << script;
+    std::string command = "cd '" + folder.string() + "' && SDL_AUDIODRIVER=dummy '" TOMUVAKI_BINARY "' " + options +
+                          (script.empty() ? "" : " --script run.script --out out") + " > log.txt 2>&1";
+    int status = std::system(command.c_str());
+    return GameRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder};
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(HeadlessRun, FramesEndsTheProgramWithExitCodeZero) {
+    GameRun run = runGame("frames", "", "--headless --frames 200");
+    EXPECT_EQ(run.exitCode, 0) << readText(run.folder / "log.txt");
+    fs::remove_all(run.folder);
+}
+
+TEST(HeadlessRun, ScriptedRunWritesItsDump) {
+    GameRun run = runGame("dump", "at 2 mouse 100 50\nat 4 key 0x2A down\nat 10 dump shot\nat 12 quit\n");
+    ASSERT_EQ(run.exitCode, 0) << readText(run.folder / "log.txt");
+    ASSERT_TRUE(fs::exists(run.folder / "out" / "shot.png"));
+    std::ifstream png(run.folder / "out" / "shot.png", std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    nlohmann::json state = nlohmann::json::parse(readText(run.folder / "out" / "shot.json"));
+    EXPECT_EQ(state["flip"], 10);
+    EXPECT_EQ(state["tick"], 100000 + 10 * 25);
+    EXPECT_TRUE(state["screen"].is_string());
+    EXPECT_TRUE(state["effectsPlaying"].is_array());
+    ASSERT_EQ(state["keyState"].size(), 256u);
+    EXPECT_EQ(state["mouseX"], 100);
+    EXPECT_EQ(state["mouseY"], 50);
+    EXPECT_EQ(state["displayWidth"], 640);
+    EXPECT_EQ(state["appActive"], 1);
+    fs::remove_all(run.folder);
+}
+
+TEST(HeadlessRun, StepChangesTheClock) {
+    GameRun run = runGame("step", "step 10\nat 4 dump a\nat 5 quit\n");
+    ASSERT_EQ(run.exitCode, 0) << readText(run.folder / "log.txt");
+    nlohmann::json state = nlohmann::json::parse(readText(run.folder / "out" / "a.json"));
+    EXPECT_EQ(state["tick"], 100000 + 4 * 10);
+    fs::remove_all(run.folder);
+}
+
+TEST(HeadlessRun, BadScriptAndBadOptionsExitWithTwo) {
+    GameRun run = runGame("bad", "at 1 click\nat 2 explode\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(readText(run.folder / "log.txt").find("run.script:2:"), std::string::npos);
+    fs::remove_all(run.folder);
+    for (const char* options : {"--frobnicate", "--frames", "--frames ten", "--step 0", "--window --headless"}) {
+        GameRun bad = runGame("option", "", options);
+        EXPECT_EQ(bad.exitCode, 2) << options;
+        EXPECT_NE(readText(bad.folder / "log.txt").find("usage:"), std::string::npos) << options;
+        fs::remove_all(bad.folder);
+    }
+}
+
+}  // namespace

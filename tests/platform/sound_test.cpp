@@ -1,0 +1,227 @@
+// Waves and effects: the wave parser, and the play, stop, restart and looping rules on the headless clock.
+#include "fixtures.h"
+#include "platform/backends.h"
+#include "platform/sound.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+TEST(WaveParser, FindsFormatAndSamples) {
+    std::vector<uint8_t> wave = makeWave(22050, 16, 1, 10);
+    WaveData w;
+    ASSERT_TRUE(parseWave(wave.data(), wave.size(), w));
+    EXPECT_EQ(w.format.formatTag, 1);
+    EXPECT_EQ(w.format.channels, 1);
+    EXPECT_EQ(w.format.samplesPerSec, 22050u);
+    EXPECT_EQ(w.format.avgBytesPerSec, 44100u);
+    EXPECT_EQ(w.format.blockAlign, 2);
+    EXPECT_EQ(w.format.bitsPerSample, 16);
+    EXPECT_EQ(w.samples, wave.data() + 44);
+    EXPECT_EQ(w.size, 20u);
+}
+
+// Chunks before and between are skipped, odd sizes padded.
+TEST(WaveParser, SkipsOtherChunksWithTheirPadding) {
+    std::vector<uint8_t> wave = makeWave(11025, 8, 1, 4);
+    std::vector<uint8_t> extra = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+    wave.insert(wave.begin() + 12, extra.begin(), extra.end());
+    put32(wave, 4, uint32_t(wave.size() - 8));
+    WaveData w;
+    ASSERT_TRUE(parseWave(wave.data(), wave.size(), w));
+    EXPECT_EQ(w.format.bitsPerSample, 8);
+    EXPECT_EQ(w.samples, wave.data() + 44 + extra.size());
+    EXPECT_EQ(w.size, 4u);
+}
+
+TEST(WaveParser, ShortFormatOfFourteenBytesIsEnough) {
+    std::vector<uint8_t> wave = makeWave(22050, 16, 1, 2);
+    put32(wave, 16, 14);
+    wave.erase(wave.begin() + 34, wave.begin() + 36);
+    put32(wave, 4, uint32_t(wave.size() - 8));
+    WaveData w;
+    ASSERT_TRUE(parseWave(wave.data(), wave.size(), w));
+    EXPECT_EQ(w.format.blockAlign, 2);
+    EXPECT_EQ(w.format.bitsPerSample, 0);
+    EXPECT_EQ(w.size, 4u);
+}
+
+TEST(WaveParser, MalformedWavesFail) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> spoil;
+    };
+    const Case cases[] = {
+        {"empty", [](std::vector<uint8_t>& w) { w.clear(); }},
+        {"not RIFF", [](std::vector<uint8_t>& w) { w[0] = 'X'; }},
+        {"not WAVE", [](std::vector<uint8_t>& w) { w[8] = 'X'; }},
+        {"only the RIFF header", [](std::vector<uint8_t>& w) { w.resize(12); }},
+        {"format shorter than 14", [](std::vector<uint8_t>& w) { put32(w, 16, 12); }},
+        {"no data chunk", [](std::vector<uint8_t>& w) { std::memcpy(&w[36], "junk", 4); }},
+        {"no format chunk", [](std::vector<uint8_t>& w) { std::memcpy(&w[12], "junk", 4); }},
+        {"data past the end", [](std::vector<uint8_t>& w) { put32(w, 40, 1000); }},
+        {"format past the end", [](std::vector<uint8_t>& w) { put32(w, 16, 0xFFFFFFF0u); }},
+        {"cut inside the data chunk header", [](std::vector<uint8_t>& w) { w.resize(40); }},
+        {"RIFF size ends before the data", [](std::vector<uint8_t>& w) { put32(w, 4, 20); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> wave = makeWave(22050, 16, 1, 10);
+        c.spoil(wave);
+        std::vector<uint8_t> exact(wave);   // its own allocation of exactly its size
+        WaveData w;
+        EXPECT_FALSE(parseWave(exact.data(), exact.size(), w)) << c.what;
+    }
+}
+
+// 100 ms waves in three formats; the effects are made on the headless device.
+struct Effects : ::testing::Test {
+    std::vector<uint8_t> mono16 = makeWave(22050, 16, 1, 2205);
+    std::vector<uint8_t> mono8 = makeWave(11025, 8, 1, 1103);
+    std::vector<uint8_t> stereo = makeWave(44100, 16, 2, 4410);
+    std::vector<uint8_t> broken = makeWave(22050, 24, 1, 10);
+    Resource table[4] = {{"WAV", "TEST16", mono16.data(), mono16.size()},
+                         {"WAV", "TEST8", mono8.data(), mono8.size()},
+                         {"WAV", "TESTST", stereo.data(), stereo.size()},
+                         {"WAV", "TEST24", broken.data(), broken.size()}};
+    Effect* effect = nullptr;
+    void SetUp() override {
+        installResources(table, 4);
+        setUpSound();
+        ASSERT_NE(soundDevice, nullptr);
+        effect = createEffect("TEST16", 1);
+        ASSERT_NE(effect, nullptr);
+    }
+    void TearDown() override {
+        destroyEffect(effect);
+        releaseSound();
+        installResources(nullptr, 0);
+    }
+    static void wait(uint32_t ms) { headlessAdvanceClock(ms); }
+};
+
+TEST_F(Effects, PlaysOnceToItsEndThenPlaysAgain) {
+    EXPECT_EQ(playEffect(effect), 1);
+    EXPECT_TRUE(effectPlaying(effect));
+    wait(95);
+    EXPECT_TRUE(effectPlaying(effect));
+    wait(10);
+    EXPECT_FALSE(effectPlaying(effect));
+    EXPECT_EQ(playEffect(effect), 1);   // a finished effect plays again, from its start
+    wait(95);
+    EXPECT_TRUE(effectPlaying(effect));
+    wait(10);
+    EXPECT_FALSE(effectPlaying(effect));
+}
+
+TEST_F(Effects, PlayingAPlayingEffectDoesNothing) {
+    playEffect(effect);
+    wait(60);
+    EXPECT_EQ(playEffect(effect), 0);
+    wait(45);   // it goes on from where it was: 105 ms after the first start it is over
+    EXPECT_FALSE(effectPlaying(effect));
+}
+
+TEST_F(Effects, RestartStartsAgainFromTheBeginning) {
+    playEffect(effect);
+    wait(60);
+    restartEffect(effect);
+    wait(60);
+    EXPECT_TRUE(effectPlaying(effect));
+    wait(45);
+    EXPECT_FALSE(effectPlaying(effect));
+}
+
+TEST_F(Effects, StopRewinds) {
+    playEffect(effect);
+    wait(60);
+    EXPECT_EQ(stopEffect(effect), 1);
+    EXPECT_FALSE(effectPlaying(effect));
+    wait(200);
+    EXPECT_FALSE(effectPlaying(effect));
+    EXPECT_EQ(stopEffect(effect), 1);   // stopping a stopped effect starts nothing
+    EXPECT_FALSE(effectPlaying(effect));
+    playEffect(effect);
+    wait(95);
+    EXPECT_TRUE(effectPlaying(effect));
+}
+
+TEST_F(Effects, LoopingPlaysUntilStopped) {
+    EXPECT_EQ(playEffect(effect, 1), 1);
+    wait(1000);
+    EXPECT_TRUE(effectPlaying(effect));
+    EXPECT_EQ(playEffect(effect, 1), 0);
+    EXPECT_EQ(playEffect(effect), 0);
+    stopEffect(effect);
+    EXPECT_FALSE(effectPlaying(effect));
+}
+
+TEST_F(Effects, NullEffectIsIgnored) {
+    EXPECT_EQ(playEffect(nullptr), 0);
+    EXPECT_EQ(stopEffect(nullptr), 0);
+    EXPECT_FALSE(effectPlaying(nullptr));
+    restartEffect(nullptr);
+}
+
+TEST_F(Effects, OtherFormatsLastAsLong) {
+    for (const char* name : {"TEST8", "TESTST"}) {
+        Effect* other = createEffect(name, 1);
+        ASSERT_NE(other, nullptr) << name;
+        playEffect(other);
+        wait(95);
+        EXPECT_TRUE(effectPlaying(other)) << name;
+        wait(10);
+        EXPECT_FALSE(effectPlaying(other)) << name;
+        destroyEffect(other);
+    }
+}
+
+TEST_F(Effects, MissingOrUnplayableWaves) {
+    EXPECT_EQ(createEffect("NOSUCH", 1), nullptr);
+    Effect* unplayable = createEffect("TEST24", 1);   // a record without a buffer
+    ASSERT_NE(unplayable, nullptr);
+    EXPECT_EQ(playEffect(unplayable), 0);
+    EXPECT_FALSE(effectPlaying(unplayable));
+    destroyEffect(unplayable);
+}
+
+TEST_F(Effects, SeveralBuffersPlayOverEachOtherButNeverLoop) {
+    Effect* two = createEffect("TEST16", 2);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->bufferCount, 2);
+    EXPECT_EQ(playEffect(two, 1), 0);
+    EXPECT_EQ(playEffect(two), 1);
+    wait(50);
+    EXPECT_EQ(playEffect(two), 1);   // the second buffer
+    wait(55);
+    EXPECT_TRUE(effectPlaying(two));
+    wait(50);
+    EXPECT_FALSE(effectPlaying(two));
+    destroyEffect(two);
+}
+
+TEST_F(Effects, ReleasedSoundPlaysNothing) {
+    releaseSound();
+    EXPECT_EQ(soundDevice, nullptr);
+    EXPECT_EQ(playEffect(effect), 0);
+    EXPECT_FALSE(effectPlaying(effect));
+}
+
+// The program's own waves: every row of the table that an event plays becomes an effect.
+TEST(EffectTable, EveryPlayedWaveBecomesAnEffect) {
+    installEmbeddedResources();
+    setUpSound();
+    ASSERT_NE(soundDevice, nullptr);
+    int handles = 0;
+    for (int i = 0; i < effectTableCount; ++i) {
+        if (!effectTable[i].handle) continue;
+        ++handles;
+        EXPECT_NE(*effectTable[i].handle, nullptr) << effectTable[i].name;
+    }
+    EXPECT_EQ(handles, 23);
+    EXPECT_EQ(playEffect(OMPPU), 1);
+    releaseSound();
+    EXPECT_EQ(RAJAH1, nullptr);
+}
+
+}  // namespace

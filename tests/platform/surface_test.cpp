@@ -1,0 +1,132 @@
+// The fast copy's rules (no clipping, colour key), fills, locks and the lost display.
+#include "platform/backend.h"
+#include "platform/display.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Surfaces : ::testing::Test {
+    Surface* dst = createSurface(40, 30);
+    Surface* src = createSurface(10, 8);
+    void SetUp() override {
+        for (int y = 0; y < src->height; ++y)
+            for (int x = 0; x < src->width; ++x) src->pixels[y * src->pitch + x] = uint8_t(1 + x + y * 10);
+        colourFill(dst, 200);
+    }
+    void TearDown() override {
+        releaseSurface(dst);
+        releaseSurface(src);
+    }
+    int dstPixel(int x, int y) const { return dst->pixels[y * dst->pitch + x]; }
+    bool dstUntouched() const {
+        for (int y = 0; y < dst->height; ++y)
+            for (int x = 0; x < dst->width; ++x)
+                if (dstPixel(x, y) != 200) return false;
+        return true;
+    }
+};
+
+TEST_F(Surfaces, CreateGivesZeroedSurfaceWithPitchAtLeastWidth) {
+    Surface* s = createSurface(13, 5);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->width, 13);
+    EXPECT_EQ(s->height, 5);
+    EXPECT_GE(s->pitch, 13);
+    for (int i = 0; i < s->pitch * s->height; ++i) ASSERT_EQ(s->pixels[i], 0);
+    releaseSurface(s);
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(createSurface(0, 5), nullptr);
+}
+
+TEST_F(Surfaces, CopyPlacesTheWholeRectangle) {
+    ASSERT_EQ(fastCopy(dst, 30, 22, src, Rect{0, 0, 10, 8}, false), DD_OK);   // touches the right and bottom edges
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) ASSERT_EQ(dstPixel(30 + x, 22 + y), 1 + x + y * 10);
+    EXPECT_EQ(dstPixel(29, 22), 200);
+    EXPECT_EQ(dstPixel(30, 21), 200);
+}
+
+TEST_F(Surfaces, CopyOfPartOfTheSource) {
+    ASSERT_EQ(fastCopy(dst, 0, 0, src, Rect{2, 3, 5, 4}, false), DD_OK);
+    EXPECT_EQ(dstPixel(0, 0), 1 + 2 + 30);
+    EXPECT_EQ(dstPixel(2, 0), 1 + 4 + 30);
+    EXPECT_EQ(dstPixel(3, 0), 200);
+    EXPECT_EQ(dstPixel(0, 1), 200);
+}
+
+// Any rectangle reaching one pixel outside either surface copies nothing at all.
+TEST_F(Surfaces, OnePixelOutsideCopiesNothing) {
+    struct Case { int x, y; Rect source; };
+    const Case cases[] = {
+        {-1, 0, {0, 0, 10, 8}},  {0, -1, {0, 0, 10, 8}},  {31, 0, {0, 0, 10, 8}},  {0, 23, {0, 0, 10, 8}},
+        {0, 0, {-1, 0, 10, 8}},  {0, 0, {0, -1, 10, 8}},  {0, 0, {0, 0, 11, 8}},   {0, 0, {0, 0, 10, 9}},
+        {5, 5, {3, 3, 3, 5}},    {5, 5, {3, 3, 5, 3}},    {5, 5, {6, 3, 5, 5}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_LT(fastCopy(dst, c.x, c.y, src, c.source, false), 0) << c.x << "," << c.y;
+        EXPECT_LT(fastCopy(dst, c.x, c.y, src, c.source, true), 0) << c.x << "," << c.y;
+        ASSERT_TRUE(dstUntouched()) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(Surfaces, ColourKeyLeavesKeyedPixelsOfTheDestination) {
+    src->colourKey = 1 + 3 + 10;   // the pixel at (3, 1)
+    ASSERT_EQ(fastCopy(dst, 0, 0, src, Rect{0, 0, 10, 8}, true), DD_OK);
+    EXPECT_EQ(dstPixel(3, 1), 200);
+    EXPECT_EQ(dstPixel(2, 1), 1 + 2 + 10);
+    EXPECT_EQ(dstPixel(4, 1), 1 + 4 + 10);
+    ASSERT_EQ(fastCopy(dst, 0, 0, src, Rect{0, 0, 10, 8}, false), DD_OK);
+    EXPECT_EQ(dstPixel(3, 1), 1 + 3 + 10);   // without the key every pixel goes
+}
+
+TEST_F(Surfaces, CopyWithinOneSurfaceOverlapping) {
+    ASSERT_EQ(fastCopy(src, 1, 0, src, Rect{0, 0, 9, 1}, false), DD_OK);
+    for (int x = 1; x < 10; ++x) EXPECT_EQ(src->pixels[x], x);   // as if read before written
+}
+
+TEST_F(Surfaces, NullSurfacesFailWithoutCrashing) {
+    EXPECT_LT(fastCopy(nullptr, 0, 0, src, Rect{0, 0, 1, 1}, false), 0);
+    EXPECT_LT(fastCopy(dst, 0, 0, nullptr, Rect{0, 0, 1, 1}, true), 0);
+    EXPECT_LT(colourFill(nullptr, 3), 0);
+    EXPECT_LT(lockSurface(nullptr, true, nullptr, nullptr), 0);
+    EXPECT_EQ(readPixelColour(nullptr, 0, 0), CLR_INVALID);
+    EXPECT_EQ(matchColour(nullptr, rgb(1, 2, 3)), 0xFF);
+}
+
+TEST_F(Surfaces, FillCoversTheWidthOnly) {
+    Surface* s = createSurface(5, 2);
+    ASSERT_GT(s->pitch, 5);
+    s->pixels[5] = 77;   // padding past the width
+    ASSERT_EQ(colourFill(s, 9), DD_OK);
+    EXPECT_EQ(s->pixels[0], 9);
+    EXPECT_EQ(s->pixels[4], 9);
+    EXPECT_EQ(s->pixels[s->pitch + 4], 9);
+    EXPECT_EQ(s->pixels[5], 77);
+    releaseSurface(s);
+}
+
+TEST_F(Surfaces, LockGivesMemoryAndPitch) {
+    uint8_t* memory = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(lockSurface(dst, true, &memory, &pitch), DD_OK);
+    EXPECT_EQ(memory, dst->pixels);
+    EXPECT_EQ(pitch, dst->pitch);
+    EXPECT_EQ(dst->lockCount, 1);
+    EXPECT_EQ(unlockSurface(dst), DD_OK);
+    EXPECT_EQ(dst->lockCount, 0);
+}
+
+TEST_F(Surfaces, LostSurfaceReportsLostUntilRestored) {
+    dst->lost = true;
+    uint8_t* memory = nullptr;
+    EXPECT_EQ(lockSurface(dst, true, &memory, nullptr), DDERR_SURFACELOST);
+    EXPECT_EQ(fastCopy(dst, 0, 0, src, Rect{0, 0, 1, 1}, false), DDERR_SURFACELOST);
+    EXPECT_EQ(fastCopy(src, 0, 0, dst, Rect{0, 0, 1, 1}, false), DDERR_SURFACELOST);
+    EXPECT_EQ(colourFill(dst, 1), DDERR_SURFACELOST);
+    EXPECT_EQ(restoreSurface(dst), DD_OK);
+    EXPECT_FALSE(dst->lost);
+    EXPECT_EQ(dstPixel(0, 0), 0);   // a restored surface has lost what it held
+    EXPECT_EQ(fastCopy(dst, 0, 0, src, Rect{0, 0, 1, 1}, false), DD_OK);
+}
+
+}  // namespace
