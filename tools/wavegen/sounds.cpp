@@ -356,6 +356,7 @@ Sound herats(int rate) {   // surprise: a whoop up into a "di-ding" and a scatte
     Random random(211);
     double seconds = 1.1;
     Signal out = tone(0.3, rate, wobble(glide(250, 1400, 0.25), 0.03, 18), Wave::triangle);
+    filter(out, rate, Pass::low, constant(5000));
     shape(out, rate, swell(0.02, 0.2, 0.08));
     auto bell = [&](double hz) {
         return ring(0.75, rate, {{hz, 0.5, 0.3}, {hz * 2.76, 0.25, 0.15}, {hz * 5.4, 0.12, 0.08}, {hz * 8.93, 0.06, 0.05}});
