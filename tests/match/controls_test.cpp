@@ -1,0 +1,197 @@
+// The controls pass: running, firing, aiming, weapon change and the rope key edge.
+#include "match_fixture.h"
+
+class ControlsTest : public MatchTest {
+protected:
+    void SetUp() override {
+        MatchTest::SetUp();
+        for (int p = 1; p <= MAX_PLAYERS; ++p) playerFireCooldown[p] = 0;
+    }
+    void giveWeapon(int p, int character, int slot, int rounds) {
+        playerCharacter[p] = uint8_t(character);
+        playerWeaponSlot[p] = slot;
+        ammo(p, ammoIndexOf(p, slot)) = rounds;
+    }
+};
+
+TEST_F(ControlsTest, RunKeysSetTheRunSpeedAndFacing) {
+    speedFactor = 0.5f;
+    press(keyLeft[1]);
+    runControls();
+    EXPECT_DOUBLE_EQ(playerVelX[1], -characterRunSpeed[playerCharacter[1]] * 0.5);
+    EXPECT_EQ(playerFacing[1], 1);
+    press(keyRight[1]);     // both held: right wins
+    runControls();
+    EXPECT_DOUBLE_EQ(playerVelX[1], characterRunSpeed[playerCharacter[1]] * 0.5);
+    EXPECT_EQ(playerFacing[1], 2);
+    EXPECT_EQ(playerVelX[2], 0);
+}
+
+TEST_F(ControlsTest, AThrownPlayerKeepsHisSpeedAlongTheHeldKey) {
+    playerVelX[1] = -25;
+    press(keyLeft[1]);
+    runControls();
+    EXPECT_EQ(playerVelX[1], -25);
+    release(keyLeft[1]);
+    press(keyRight[1]);
+    runControls();
+    EXPECT_DOUBLE_EQ(playerVelX[1], characterRunSpeed[playerCharacter[1]] * speedFactor);
+}
+
+TEST_F(ControlsTest, FiringSetsCooldownAnimationAndTakesARound) {
+    giveWeapon(1, 1, 1, 30);                  // "Räjähtävä kivi", delay 21
+    speedFactor = 2.0f;
+    playerAnimFrame[1] = 3;
+    press(keyFire[1]);
+    runControls();
+    EXPECT_EQ(liveProjectiles(2), 1);
+    EXPECT_EQ(projectileOwner[1], 1);
+    EXPECT_EQ(ammo(1, 2), 29);
+    EXPECT_EQ(playerFireCooldown[1], 10);
+    EXPECT_EQ(playerFirePose[1], 1);
+    EXPECT_EQ(playerAnimFrame[1], 0);
+    runControls();                            // cooling down: no second shot
+    EXPECT_EQ(liveProjectiles(2), 1);
+}
+
+TEST_F(ControlsTest, AnEmptyWeaponDoesNotFire) {
+    giveWeapon(1, 1, 1, 0);
+    press(keyFire[1]);
+    runControls();
+    EXPECT_EQ(liveProjectiles(), 0);
+    EXPECT_EQ(playerFireCooldown[1], 0);
+}
+
+TEST_F(ControlsTest, MinigunFiresTwelveAndMayEndBelowZero) {
+    giveWeapon(1, 4, 2, 5);
+    press(keyFire[1]);
+    runControls();
+    EXPECT_EQ(liveProjectiles(42), 12);
+    EXPECT_EQ(ammo(1, 20), -7);
+    playerFireCooldown[1] = 0;
+    runControls();
+    EXPECT_EQ(liveProjectiles(42), 12);
+}
+
+TEST_F(ControlsTest, ShotgunFiresFortyForOneRound) {
+    giveWeapon(1, 4, 5, 1);
+    press(keyFire[1]);
+    runControls();
+    EXPECT_EQ(liveProjectiles(45), 40);
+    EXPECT_EQ(ammo(1, 23), 0);
+}
+
+TEST_F(ControlsTest, AFullPoolStillTakesTheRound) {
+    giveWeapon(1, 1, 1, 30);
+    fillPool(13);
+    press(keyFire[1]);
+    runControls();
+    EXPECT_EQ(ammo(1, 2), 29);
+    EXPECT_EQ(liveProjectiles(2), 0);
+}
+
+TEST_F(ControlsTest, PowerUpFiresEveryPassDespiteTheCooldown) {
+    giveWeapon(1, 1, 1, 3);
+    playerPowerTimer[1] = 50;
+    press(keyFire[1]);
+    for (int i = 0; i < 5; ++i) runControls();
+    EXPECT_EQ(liveProjectiles(2), 3);
+    EXPECT_EQ(ammo(1, 2), 0);
+}
+
+TEST_F(ControlsTest, AimStepsAndOvershootsItsLimitsByOneStep) {
+    speedFactor = 2.0f;
+    playerAimAngle[1] = 179.0f;
+    press(keyUp[1]);
+    runControls();
+    EXPECT_FLOAT_EQ(playerAimAngle[1], 189.0f);
+    runControls();
+    EXPECT_FLOAT_EQ(playerAimAngle[1], 189.0f);
+    release(keyUp[1]);
+    playerAimAngle[1] = 12.0f;
+    press(keyDown[1]);
+    runControls();
+    EXPECT_FLOAT_EQ(playerAimAngle[1], 2.0f);
+    runControls();
+    EXPECT_FLOAT_EQ(playerAimAngle[1], 2.0f);
+}
+
+TEST_F(ControlsTest, ADeadPlayerOnlyArmsHisRope) {
+    playerDeathTimer[1] = 40;
+    giveWeapon(1, 1, 1, 30);
+    for (uint8_t code : {keyLeft[1], keyFire[1], keyUp[1], keyWeaponChange[1], keyRope[1]}) press(code);
+    runControls();
+    EXPECT_EQ(playerVelX[1], 0);
+    EXPECT_EQ(liveProjectiles(), 0);
+    EXPECT_FLOAT_EQ(playerAimAngle[1], 90.0f);
+    EXPECT_EQ(playerWeaponSlot[1], 1);
+    EXPECT_EQ(ropeKeyArmed[1], 1);
+}
+
+TEST_F(ControlsTest, TheRopeKeyArmsOnlyOnItsPress) {
+    press(keyRope[1]);
+    runControls();
+    EXPECT_EQ(ropeKeyArmed[1], 1);
+    ropeKeyArmed[1] = 0;
+    runControls();                      // still held
+    EXPECT_EQ(ropeKeyArmed[1], 0);
+    release(keyRope[1]);
+    runControls();
+    press(keyRope[1]);
+    runControls();
+    EXPECT_EQ(ropeKeyArmed[1], 1);
+}
+
+TEST_F(ControlsTest, RopeLengthKeysWindInsteadOfAiming) {
+    ropeAttached[1] = 1;
+    ropeLength[1] = 200;
+    characterRunSpeed[playerCharacter[1]] = 7.8;
+    press(keyUp[1]);
+    runControls();
+    EXPECT_NEAR(ropeLength[1], 200 - 5.46, 1e-9);
+    EXPECT_FLOAT_EQ(playerAimAngle[1], 90.0f);
+    ropeLength[1] = 60;
+    runControls();
+    EXPECT_EQ(ropeLength[1], 60);
+    release(keyUp[1]);
+    press(keyDown[1]);
+    ropeLength[1] = 999;
+    runControls();
+    EXPECT_NEAR(ropeLength[1], 1004.46, 1e-9);
+}
+
+// Weapon change: the counters of slots 1..6, the start position, what the key gives.
+struct CycleCase { int32_t counters[7]; int slot, cycle; int expectSlot, expectCycle, expectHeld; };
+TEST_F(ControlsTest, WeaponChangeFindsTheNextSlotWithAnyCounterButZero) {
+    const CycleCase cases[] = {
+        {{0, 5, 0, 3, 0, 0, 0}, 1, 1, 3, 3, 1},
+        {{0, 5, 0, 3, 0, 0, 0}, 3, 3, 1, 1, 1},      // wraps round
+        {{0, 5, 0, 0, 0, 0, 0}, 1, 1, 1, 1, 1},      // only the current slot: chosen again
+        {{0, 0, 0, 0, 0, 0, 0}, 2, 2, 2, 1, 0},      // nothing at all: nothing changes
+        {{0, 5, -7, 0, 0, 0, 0}, 1, 1, 2, 2, 1},     // below zero counts as available
+        {{0, 0, 0, 0, 0, 0, 4}, 1, 0, 6, 6, 1},
+    };
+    for (const CycleCase& c : cases) {
+        playerCharacter[1] = 1;
+        for (int s = 1; s <= WEAPON_SLOTS; ++s) ammo(1, ammoIndexOf(1, s)) = c.counters[s];
+        playerWeaponSlot[1] = c.slot;
+        weaponCyclePosition[1] = uint8_t(c.cycle);
+        weaponChangeHeld[1] = 0;
+        press(keyWeaponChange[1]);
+        runControls();
+        EXPECT_EQ(playerWeaponSlot[1], c.expectSlot);
+        EXPECT_EQ(weaponCyclePosition[1], c.expectCycle);
+        EXPECT_EQ(weaponChangeHeld[1], c.expectHeld);
+        release(keyWeaponChange[1]);
+        runControls();
+        EXPECT_EQ(weaponChangeHeld[1], 0);
+    }
+}
+
+TEST_F(ControlsTest, HoldingTheWeaponKeyChangesOnlyOnce) {
+    playerCharacter[1] = 1;
+    for (int s = 1; s <= WEAPON_SLOTS; ++s) ammo(1, ammoIndexOf(1, s)) = 1;
+    press(keyWeaponChange[1]);
+    for (int i = 0; i < 4; ++i) runControls();
+    EXPECT_EQ(playerWeaponSlot[1], 2);
+}
