@@ -83,13 +83,12 @@ Signal blast(int rate, const Blast& b) {
     return out;
 }
 
-// A cartoon hop: a sine sliding up with a swish of air.
+// A cartoon hop: the feet pushing off, a round tone sliding up and a swish of air.
 Signal whoop(int rate, double fromHz, double toHz, double seconds, uint64_t seed) {
     Random random(seed);
-    Signal out = tone(seconds, rate, glide(fromHz, toHz, seconds * 0.6));
-    Signal edge = tone(seconds, rate, glide(fromHz * 2, toHz * 2, seconds * 0.6), Wave::triangle);
-    mix(out, edge, rate, 0, 0.15);
+    Signal out = fm(seconds, rate, glide(fromHz, toHz, seconds * 0.6), 2, glide(1.2, 0.2, seconds * 0.5));
     shape(out, rate, percussive(0.012, seconds / 3.5));
+    mix(out, thump(rate, 160, 90, 0.02), rate, 0, 0.6);
     Signal swish = noise(seconds, rate, random);
     filter(swish, rate, Pass::band, glide(700, 2600, seconds * 0.5), 1.2);
     shape(swish, rate, percussive(0.02, seconds / 5));
@@ -153,6 +152,11 @@ Sound sinko(int rate) {   // rocket: the bang of the tube, then the rush of the 
     filter(exhaust, rate, Pass::low, constant(900));
     shape(exhaust, rate, product(percussive(0.01, 0.3), flutter(0.8, rate, 30, 0.5, random)));
     mix(out, exhaust, rate, 0, 1.2);
+    // the motor's howl, climbing as the rocket gets away
+    Signal howl = tone(0.8, rate, glide(280, 900, 0.6), Wave::saw);
+    filter(howl, rate, Pass::band, glide(600, 1800, 0.6), 2);
+    shape(howl, rate, product(percussive(0.04, 0.2), flutter(0.8, rate, 40, 0.4, random)));
+    mix(out, howl, rate, 0, 0.5);
     return finish(out, rate, -1.5, 0.1);
 }
 
