@@ -53,14 +53,27 @@ static void copyRows(uint8_t* to, int toPitch, const uint8_t* from, int fromPitc
     for (int row = 0; row < height; ++row) std::memmove(to + row * toPitch, from + row * fromPitch, size_t(width));
 }
 
-// Written as a select rather than a branch so the compiler can do many pixels at once.
+// Sixteen pixels at a time: a pixel equal to the key keeps what the destination holds.
+typedef uint8_t Pixels16 __attribute__((vector_size(16)));
+
+static void copyRowKeyed(uint8_t* to, const uint8_t* from, int width, uint8_t key) {
+    const Pixels16 keys = {key, key, key, key, key, key, key, key, key, key, key, key, key, key, key, key};
+    int i = 0;
+    for (; i + 16 <= width; i += 16) {
+        Pixels16 s, d;
+        std::memcpy(&s, from + i, 16);
+        std::memcpy(&d, to + i, 16);
+        Pixels16 keep = (Pixels16)(s == keys);
+        d = (d & keep) | (s & ~keep);
+        std::memcpy(to + i, &d, 16);
+    }
+    for (; i < width; ++i)
+        if (from[i] != key) to[i] = from[i];
+}
+
 static void copyRowsKeyed(uint8_t* to, int toPitch, const uint8_t* from, int fromPitch, int width, int height,
                           uint8_t key) {
-    for (int row = 0; row < height; ++row) {
-        uint8_t* __restrict d = to + row * toPitch;
-        const uint8_t* __restrict s = from + row * fromPitch;
-        for (int i = 0; i < width; ++i) d[i] = s[i] == key ? d[i] : s[i];
-    }
+    for (int row = 0; row < height; ++row) copyRowKeyed(to + row * toPitch, from + row * fromPitch, width, key);
 }
 
 int fastCopy(Surface* dst, int x, int y, Surface* src, const Rect& source, bool useColourKey) {

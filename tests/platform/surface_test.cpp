@@ -79,6 +79,25 @@ TEST_F(Surfaces, ColourKeyLeavesKeyedPixelsOfTheDestination) {
     EXPECT_EQ(dstPixel(3, 1), 1 + 3 + 10);   // without the key every pixel goes
 }
 
+// Rows long enough for the many-pixels-at-once path, with keyed pixels at every position.
+TEST_F(Surfaces, ColourKeyOnWideRowsMatchesPixelByPixel) {
+    Surface* wide = createSurface(75, 3);
+    Surface* target = createSurface(80, 4);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 75; ++x) wide->pixels[y * wide->pitch + x] = uint8_t((x * 5 + y) % 7 == 0 ? 9 : x + y);
+    wide->colourKey = 9;
+    colourFill(target, 111);
+    ASSERT_EQ(fastCopy(target, 3, 1, wide, Rect{0, 0, 75, 3}, true), DD_OK);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 80; ++x) {
+            bool inside = x >= 3 && x < 78 && y >= 1;
+            int source = inside ? wide->pixels[(y - 1) * wide->pitch + x - 3] : 9;
+            ASSERT_EQ(target->pixels[y * target->pitch + x], source == 9 ? 111 : source) << x << "," << y;
+        }
+    releaseSurface(wide);
+    releaseSurface(target);
+}
+
 TEST_F(Surfaces, CopyWithinOneSurfaceOverlapping) {
     ASSERT_EQ(fastCopy(src, 1, 0, src, Rect{0, 0, 9, 1}, false), DD_OK);
     for (int x = 1; x < 10; ++x) EXPECT_EQ(src->pixels[x], x);   // as if read before written

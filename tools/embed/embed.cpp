@@ -8,6 +8,16 @@
 
 namespace fs = std::filesystem;
 
+// A text inside a C++ string literal; inside the assembler's string it is escaped once more.
+static std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: embed RESOURCE_DIR OUTPUT.cpp\n");
@@ -32,13 +42,13 @@ int main(int argc, char** argv) {
         out << "extern \"C\" const uint8_t tomuvaki_res_" << i << "[];\n"
             << "extern \"C\" const uint8_t tomuvaki_res_" << i << "_end[];\n";
         out << "__asm__(\".section .rodata\\n.balign 16\\n.global tomuvaki_res_" << i << "\\ntomuvaki_res_" << i
-            << ":\\n.incbin \\\"" << entries[i].path << "\\\"\\n.global tomuvaki_res_" << i << "_end\\ntomuvaki_res_"
+            << ":\\n.incbin \\\"" << escaped(escaped(entries[i].path)) << "\\\"\\n.global tomuvaki_res_" << i << "_end\\ntomuvaki_res_"
             << i << "_end:\\n.byte 0\\n.previous\\n\");\n";
     }
     out << "\nvoid installEmbeddedResources() {\n    static Resource table[" << (entries.empty() ? 1 : entries.size())
         << "];\n";
     for (size_t i = 0; i < entries.size(); ++i)
-        out << "    table[" << i << "] = {\"" << entries[i].type << "\", \"" << entries[i].name << "\", tomuvaki_res_" << i
+        out << "    table[" << i << "] = {\"" << escaped(entries[i].type) << "\", \"" << escaped(entries[i].name) << "\", tomuvaki_res_" << i
             << ", size_t(tomuvaki_res_" << i << "_end - tomuvaki_res_" << i << ")};\n";
     out << "    installResources(table, " << entries.size() << ");\n}\n";
     return out ? 0 : 1;
