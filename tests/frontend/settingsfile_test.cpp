@@ -1,0 +1,227 @@
+// conf.dat: the 80-byte record, round trips, short and odd files, and writes that fail.
+#include "helpers.h"
+#include "app/app.h"
+#include "frontend/frontend.h"
+#include "match/match.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setDefaultSettings();
+        std::memset(settingsRecord, 0, sizeof settingsRecord);
+    }
+    void TearDown() override { setDefaultSettings(); }
+    static void writeBytes(const std::vector<uint8_t>& bytes, const char* name = SETTINGS_FILE_NAME) {
+        std::ofstream out(name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    static std::vector<uint8_t> readBytes(const char* name = SETTINGS_FILE_NAME) {
+        std::ifstream in(name, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // A full file as the defaults write it.
+    static std::vector<uint8_t> defaultFile() {
+        setDefaultSettings();
+        EXPECT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
+        return readBytes();
+    }
+    ScratchDirectory scratch;
+};
+
+TEST_F(SettingsFile, TheDefaultsWriteTheirBytes) {
+    ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
+    const std::vector<uint8_t> bytes = readBytes();
+    ASSERT_EQ(bytes.size(), size_t(SETTINGS_RECORD_SIZE));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10), (std::vector<uint8_t>{2, 0, 50, 5, 2, 2, 0, 1, 0, 0}));
+    // Player 1's block in the file's order: up, down, left, right, fire, jump, weapon change, rope, spares.
+    const std::vector<uint8_t> player1(bytes.begin() + 10, bytes.begin() + 20);
+    EXPECT_EQ(player1, (std::vector<uint8_t>{keyUp[1], keyDown[1], keyLeft[1], keyRight[1], keyFire[1], keyJump[1],
+                                             keyWeaponChange[1], keyRope[1], keySpareA[1], keySpareB[1]}));
+    EXPECT_EQ(bytes[10], 0xC8);
+    for (int i = 50; i < 80; ++i) EXPECT_EQ(bytes[i], 0) << i;
+    EXPECT_FALSE(fs::exists("conf.dat.tmp"));
+}
+
+TEST_F(SettingsFile, EverySettingAndKeyRoundTrips) {
+    screenWidth = 1024;
+    screenHeight = 768;
+    killLimit = 35;
+    timeLimitMinutes = 17;
+    itemAmount = 4;
+    healthMultiplier = 5;
+    rainEnabled = 1;
+    wallsWear = 0;
+    surprisesEnabled = 1;
+    gameSpeedSetting = 9;
+    uint8_t* const tables[] = {keyUp, keyDown, keyLeft, keyRight, keyJump, keyWeaponChange, keyFire, keyRope, keySpareA, keySpareB};
+    for (int t = 0; t < 10; ++t)
+        for (int p = 1; p <= MAX_PLAYERS; ++p) tables[t][p] = uint8_t(100 + 10 * t + p);
+    ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
+    setDefaultSettings();
+    ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+    EXPECT_EQ(screenWidth, 1024);
+    EXPECT_EQ(screenHeight, 768);
+    EXPECT_EQ(killLimit, 35);
+    EXPECT_EQ(timeLimitMinutes, 17);
+    EXPECT_EQ(itemAmount, 4);
+    EXPECT_EQ(healthMultiplier, 5);
+    EXPECT_EQ(rainEnabled, 1);
+    EXPECT_EQ(wallsWear, 0);
+    EXPECT_EQ(surprisesEnabled, 1);
+    EXPECT_EQ(gameSpeedSetting, 9);
+    for (int t = 0; t < 10; ++t)
+        for (int p = 1; p <= MAX_PLAYERS; ++p) EXPECT_EQ(tables[t][p], 100 + 10 * t + p) << t << " " << p;
+}
+
+TEST_F(SettingsFile, ReservedBytesOfAReadFileAreWrittenBack) {
+    std::vector<uint8_t> bytes = defaultFile();
+    for (int i = 50; i < 80; ++i) bytes[i] = uint8_t(i * 3);
+    bytes[1] = 77;   // reserved too, but always written as 0
+    writeBytes(bytes);
+    ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+    ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
+    const std::vector<uint8_t> again = readBytes();
+    for (int i = 50; i < 80; ++i) EXPECT_EQ(again[i], uint8_t(i * 3)) << i;
+    EXPECT_EQ(again[1], 0);
+}
+
+TEST_F(SettingsFile, AMissingFileChangesNothingAndCreatesNothing) {
+    killLimit = 15;
+    EXPECT_EQ(readSettingsFile(SETTINGS_FILE_NAME), -1);
+    EXPECT_EQ(killLimit, 15);
+    EXPECT_FALSE(fs::exists(SETTINGS_FILE_NAME));
+}
+
+TEST_F(SettingsFile, UnknownDisplayCodesKeepTheSize) {
+    for (uint8_t code : {0, 5, 255}) {
+        std::vector<uint8_t> bytes = defaultFile();
+        screenWidth = 800;
+        screenHeight = 600;
+        bytes[0] = code;
+        writeBytes(bytes);
+        ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+        EXPECT_EQ(screenWidth, 800) << int(code);
+        EXPECT_EQ(screenHeight, 600) << int(code);
+    }
+}
+
+TEST_F(SettingsFile, DisplayCodesGiveTheFourSizes) {
+    for (int code = 1; code <= DISPLAY_SIZES; ++code) {
+        std::vector<uint8_t> bytes = defaultFile();
+        bytes[0] = uint8_t(code);
+        writeBytes(bytes);
+        ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+        EXPECT_EQ(screenWidth, displaySizes[code].width);
+        EXPECT_EQ(screenHeight, displaySizes[code].height);
+        EXPECT_EQ(displaySizeCode(), code);
+    }
+}
+
+TEST_F(SettingsFile, ASwitchIsOnOnlyForExactlyOne) {
+    std::vector<uint8_t> bytes = defaultFile();
+    bytes[6] = 2;
+    bytes[7] = 2;
+    bytes[8] = 1;
+    writeBytes(bytes);
+    ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+    EXPECT_EQ(rainEnabled, 0);
+    EXPECT_EQ(wallsWear, 0);
+    EXPECT_EQ(surprisesEnabled, 1);
+    ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
+    EXPECT_EQ(readBytes()[7], 0);
+}
+
+// Values the menu could never make are held to the menu's ranges.
+TEST_F(SettingsFile, OutOfRangeValuesAreHeldToTheMenusRanges) {
+    struct Case {
+        int offset;
+        uint8_t byte;
+        int32_t* setting;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {2, 255, &killLimit, KILL_LIMIT_MAX},
+        {2, 47, &killLimit, 47},   // off the steps of 5, yet in range: kept
+        {2, 0, &killLimit, 0},
+        {3, 21, &timeLimitMinutes, TIME_LIMIT_MAX},
+        {3, 0, &timeLimitMinutes, 0},
+        {4, 0, &itemAmount, ITEM_AMOUNT_MIN},
+        {4, 9, &itemAmount, ITEM_AMOUNT_MAX},
+        {5, 0, &healthMultiplier, HEALTH_MULTIPLIER_MIN},
+        {5, 200, &healthMultiplier, HEALTH_MULTIPLIER_MAX},
+        {9, 11, &gameSpeedSetting, GAME_SPEED_MAX},
+        {9, 10, &gameSpeedSetting, 10},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = defaultFile();
+        bytes[size_t(c.offset)] = c.byte;
+        writeBytes(bytes);
+        ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+        EXPECT_EQ(*c.setting, c.expected) << "offset " << c.offset << " byte " << int(c.byte);
+    }
+}
+
+TEST_F(SettingsFile, AShortFileChangesOnlyWhatItHolds) {
+    setDefaultSettings();
+    const uint8_t defaultUp1 = keyUp[1], defaultRope4 = keyRope[4];
+    writeBytes({3, 0, 20});
+    ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+    EXPECT_EQ(screenWidth, 800);
+    EXPECT_EQ(killLimit, 20);
+    EXPECT_EQ(timeLimitMinutes, 5);
+    EXPECT_EQ(itemAmount, 2);
+    EXPECT_EQ(healthMultiplier, 2);
+    EXPECT_EQ(wallsWear, 1);
+    EXPECT_EQ(keyUp[1], defaultUp1);
+    EXPECT_EQ(keyRope[4], defaultRope4);
+}
+
+TEST_F(SettingsFile, ZeroKeysOfAShortFileKeepTheBindingsInForce) {
+    setDefaultSettings();
+    const uint8_t defaultDown1 = keyDown[1];
+    std::vector<uint8_t> bytes = defaultFile();
+    bytes.resize(13);
+    bytes[10] = 0x2A;   // player 1 up: a real key, taken
+    bytes[11] = 0;      // player 1 down: a zero, taken for missing
+    writeBytes(bytes);
+    ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+    EXPECT_EQ(keyUp[1], 0x2A);
+    EXPECT_EQ(keyDown[1], defaultDown1);
+}
+
+TEST_F(SettingsFile, AFullFileMayLeaveAPlayerWithoutKeys) {
+    std::vector<uint8_t> bytes = defaultFile();
+    for (int i = 40; i < 50; ++i) bytes[size_t(i)] = 0;   // player 4, as an older game wrote him
+    writeBytes(bytes);
+    ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+    EXPECT_EQ(keyUp[4], 0);
+    EXPECT_EQ(keyFire[4], 0);
+}
+
+TEST_F(SettingsFile, AnEmptyFileChangesNothing) {
+    killLimit = 25;
+    writeBytes({});
+    ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+    EXPECT_EQ(killLimit, 25);
+    EXPECT_EQ(itemAmount, 2);
+    EXPECT_EQ(healthMultiplier, 2);
+}
+
+TEST_F(SettingsFile, AFailedWriteLeavesTheOldFileWhole) {
+    const std::vector<uint8_t> before = defaultFile();
+    fs::create_directory("conf.dat.tmp");   // the temporary file cannot be made
+    killLimit = 5;
+    EXPECT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), -1);
+    EXPECT_EQ(readBytes(), before);
+    EXPECT_EQ(killLimit, 5);   // the settings stay in force for the run
+}
+
+TEST_F(SettingsFile, AnUnwritablePlaceIsSilentlySkipped) {
+    EXPECT_EQ(writeSettingsFile("no-such-folder/conf.dat"), -1);
+    EXPECT_FALSE(fs::exists("no-such-folder"));
+}
