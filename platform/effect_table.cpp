@@ -2,11 +2,10 @@
 // The wave generator writes the waves from it and setUpSound makes the effects from it.
 #include "platform/sound.h"
 
-Effect *RAJAH1 = nullptr, *RAJAH2 = nullptr, *RAJAH3 = nullptr, *HERATS = nullptr,
-       *OHJUS = nullptr, *KANA = nullptr, *KIMPTATTI = nullptr, *KONKKARI = nullptr,
-       *SINKO = nullptr, *KARHUNRAUTA = nullptr, *HYPPY1 = nullptr, *PIKKUKIMP = nullptr,
-       *PAIVAS = nullptr, *SLODAHYP = nullptr, *OMPPU = nullptr, *MUSTAUK = nullptr,
-       *BERSOTS = nullptr, *LIMASEI = nullptr, *HURRAA = nullptr, *HUUSTOHYP = nullptr,
+Effect *RAJAH1 = nullptr, *RAJAH2 = nullptr, *RAJAH3 = nullptr, *HERATS = nullptr, *OHJUS = nullptr,
+       *KANA = nullptr, *KIMPTATTI = nullptr, *KONKKARI = nullptr, *SINKO = nullptr, *KARHUNRAUTA = nullptr,
+       *HYPPY1 = nullptr, *PIKKUKIMP = nullptr, *PAIVAS = nullptr, *SLODAHYP = nullptr, *OMPPU = nullptr,
+       *MUSTAUK = nullptr, *BERSOTS = nullptr, *LIMASEI = nullptr, *HURRAA = nullptr, *HUUSTOHYP = nullptr,
        *MIESHYP = nullptr, *KIVIMHYP = nullptr, *PISTOOLI = nullptr;
 
 const EffectInfo effectTable[] = {

@@ -1,16 +1,16 @@
 // The wave generator's parts: the file encoding, the toolkit's filter, loop and levels, and
 // that the waves in the program are exactly what the generator makes (the same bytes every build).
-#include "platform/bitmap.h"
-#include "platform/sound.h"
-#include "tools/wavegen/sounds.h"
-#include "tools/wavegen/synth.h"
-#include "tools/wavegen/wave_file.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "platform/bitmap.h"
+#include "platform/sound.h"
+#include "tools/wavegen/sounds.h"
+#include "tools/wavegen/synth.h"
+#include "tools/wavegen/wave_file.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(Toolkit, NormaliseSetsThePeak) {
     Sound sound{{0.1f, -0.4f}, {0.2f, 0.0f}};
     normalise(sound, -6);
     EXPECT_NEAR(peak(sound), std::pow(10.0, -6.0 / 20), 1e-6);
-    EXPECT_NEAR(sound[0][1] / sound[1][0], -2.0, 1e-6);   // the channels keep their balance
+    EXPECT_NEAR(sound[0][1] / sound[1][0], -2.0, 1e-6);  // the channels keep their balance
 }
 
 TEST(Toolkit, TheLoopRunsOnFromItsEndIntoItsStart) {
@@ -87,9 +87,9 @@ TEST(Toolkit, TheLoopRunsOnFromItsEndIntoItsStart) {
     filter(s, rate, Pass::low, constant(200));
     Signal loop = makeLoop(s, rate, 1.0);
     ASSERT_EQ(loop.size(), size_t(rate));
-    EXPECT_FLOAT_EQ(loop.front(), s[size_t(rate)]);      // the sample that followed the end
+    EXPECT_FLOAT_EQ(loop.front(), s[size_t(rate)]);  // the sample that followed the end
     EXPECT_FLOAT_EQ(loop.back(), s[size_t(rate) - 1]);
-    EXPECT_FLOAT_EQ(loop[size_t(rate) / 2 + 100], s[size_t(rate) / 2 + 100]);   // beyond the fold, unchanged
+    EXPECT_FLOAT_EQ(loop[size_t(rate) / 2 + 100], s[size_t(rate) / 2 + 100]);  // beyond the fold, unchanged
 }
 
 TEST(Toolkit, TheSameSeedGivesTheSameNoiseAndAnotherSeedOtherNoise) {

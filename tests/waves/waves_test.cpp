@@ -1,9 +1,6 @@
 // The waves the program holds: each one as the game finds and parses it, checked against its
 // table entry, and listened to through simple measures: loud enough, never at full scale,
 // centred, ending quietly, and the crowd looping without a jump at its seam.
-#include "platform/bitmap.h"
-#include "platform/sound.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +9,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/sound.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ double seconds(const WaveData& wave) {
 
 double peakOf(const std::vector<double>& samples, size_t from = 0, size_t to = SIZE_MAX) {
     double highest = 0;
-    for (size_t i = from; i < std::min(to, samples.size()); ++i) highest = std::max(highest, std::abs(samples[i]));
+    for (size_t i = from; i < std::min(to, samples.size()); ++i)
+        highest = std::max(highest, std::abs(samples[i]));
     return highest;
 }
 
@@ -100,8 +101,8 @@ TEST_F(Waves, EveryWaveIsInTheProgramInTheFormatOfItsTableEntry) {
 TEST_F(Waves, EveryWaveFileInTheDataFolderParsesAndMatchesTheOneInTheProgram) {
     for (int i = 0; i < effectTableCount; ++i) {
         const EffectInfo& effect = effectTable[i];
-        std::filesystem::path path =
-            std::filesystem::path(TOMUVAKI_DATA_DIR) / "resources" / "WAV" / (std::string(effect.name) + ".wav");
+        std::filesystem::path path = std::filesystem::path(TOMUVAKI_DATA_DIR) / "resources" / "WAV" /
+                                     (std::string(effect.name) + ".wav");
         std::ifstream file(path, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         WaveData fromFile;
@@ -109,7 +110,8 @@ TEST_F(Waves, EveryWaveFileInTheDataFolderParsesAndMatchesTheOneInTheProgram) {
         expectFormatOf(fromFile, effect);
         WaveData inProgram = find(effect);
         ASSERT_EQ(fromFile.size, inProgram.size) << effect.name;
-        EXPECT_TRUE(std::equal(fromFile.samples, fromFile.samples + fromFile.size, inProgram.samples)) << effect.name;
+        EXPECT_TRUE(std::equal(fromFile.samples, fromFile.samples + fromFile.size, inProgram.samples))
+            << effect.name;
     }
 }
 
@@ -120,7 +122,7 @@ TEST_F(Waves, NoWaveIsSilentAndNoneReachesFullScale) {
             double highest = peakOf(channel);
             EXPECT_GT(highest, 0.2) << effectTable[i].name;
             EXPECT_GT(rmsOf(channel, 0, channel.size()), 0.02) << effectTable[i].name;
-            EXPECT_LT(highest, 0.9) << effectTable[i].name;   // about 1 dB of headroom
+            EXPECT_LT(highest, 0.9) << effectTable[i].name;  // about 1 dB of headroom
         }
     }
 }
@@ -134,9 +136,9 @@ TEST_F(Waves, EveryWaveIsCentredOnSilence) {
 
 TEST_F(Waves, WavesPlayedOnceBeginAndEndQuietly) {
     for (int i = 0; i < effectTableCount; ++i) {
-        if (std::string(effectTable[i].name) == "HURRAA") continue;   // looped: its ends meet instead
+        if (std::string(effectTable[i].name) == "HURRAA") continue;  // looped: its ends meet instead
         WaveData wave = find(effectTable[i]);
-        size_t edge = wave.format.samplesPerSec / 500;   // 2 ms
+        size_t edge = wave.format.samplesPerSec / 500;  // 2 ms
         for (const std::vector<double>& channel : decode(wave)) {
             EXPECT_LT(std::abs(channel.front()), 0.02) << effectTable[i].name;
             EXPECT_LT(peakOf(channel, channel.size() - edge), 0.03) << effectTable[i].name;
@@ -151,8 +153,8 @@ TEST_F(Waves, LengthsFitTheirUse) {
         EXPECT_LE(seconds(wave), 5.0) << effectTable[i].name;
         total += wave.size;
     }
-    EXPECT_LT(total, 3.0e6);   // linked into the program
-    EXPECT_LT(seconds(find(entry("OMPPU"))), 0.2);   // a menu click
+    EXPECT_LT(total, 3.0e6);                        // linked into the program
+    EXPECT_LT(seconds(find(entry("OMPPU"))), 0.2);  // a menu click
     for (const char* jump : {"HYPPY1", "KIVIMHYP", "HUUSTOHYP", "MIESHYP", "SLODAHYP"})
         EXPECT_LT(seconds(find(entry(jump))), 0.6) << jump;
     double heavy = seconds(find(entry("RAJAH1"))), medium = seconds(find(entry("RAJAH2"))),
@@ -168,7 +170,8 @@ TEST_F(Waves, TheGunshotIsTrulyStereo) {
     Channels ears = decode(find(entry("PISTOOLI")));
     ASSERT_EQ(ears.size(), 2u);
     double difference = 0;
-    for (size_t i = 0; i < ears[0].size(); ++i) difference = std::max(difference, std::abs(ears[0][i] - ears[1][i]));
+    for (size_t i = 0; i < ears[0].size(); ++i)
+        difference = std::max(difference, std::abs(ears[0][i] - ears[1][i]));
     EXPECT_GT(difference, 0.01);
 }
 

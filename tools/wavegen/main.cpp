@@ -1,12 +1,12 @@
 // Writes every wave of the effects table as <data>/resources/WAV/<NAME>.wav.
-#include "platform/sound.h"
-#include "tools/wavegen/sounds.h"
-#include "tools/wavegen/wave_file.h"
-
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/sound.h"
+#include "tools/wavegen/sounds.h"
+#include "tools/wavegen/wave_file.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -55,9 +55,9 @@ Signal blast(int rate, const Blast& b) {
     Random random(b.seed);
     Signal out(sampleCount(b.seconds, rate));
 
-    Signal roar = noise(b.seconds, rate, random);
-    filter(roar, rate, Pass::low, glide(b.roarFrom, b.roarTo, b.roarDecay * 3), 0.9);
-    shape(roar, rate, percussive(b.attack, b.roarDecay));
+    Signal roar =
+        colouredNoise(b.seconds, rate, random, Pass::low, glide(b.roarFrom, b.roarTo, b.roarDecay * 3), 0.9,
+                      percussive(b.attack, b.roarDecay));
     mix(out, roar, rate, 0, 2.5);
 
     mix(out, thump(rate, b.thumpFrom, b.thumpTo, b.thumpDecay), rate, 0, b.thumpGain);
@@ -65,8 +65,9 @@ Signal blast(int rate, const Blast& b) {
     Signal rumble = noise(b.seconds, rate, random);
     filter(rumble, rate, Pass::low, constant(b.rumbleHz));
     filter(rumble, rate, Pass::low, constant(b.rumbleHz));
-    shape(rumble, rate, product(percussive(b.attack * 4 + 0.02, b.rumbleDecay),
-                                flutter(b.seconds, rate, 5, b.rumbleRoll, random)));
+    shape(rumble, rate,
+          product(percussive(b.attack * 4 + 0.02, b.rumbleDecay),
+                  flutter(b.seconds, rate, 5, b.rumbleRoll, random)));
     mix(out, rumble, rate, 0, b.rumbleGain * 4);
 
     mix(out, burst(rate, 0.04, 3000, 0.5, 0.006, random), rate, 0, b.crackGain * 2);
@@ -89,9 +90,8 @@ Signal whoop(int rate, double fromHz, double toHz, double seconds, uint64_t seed
     Signal out = fm(seconds, rate, glide(fromHz, toHz, seconds * 0.6), 2, glide(1.2, 0.2, seconds * 0.5));
     shape(out, rate, percussive(0.012, seconds / 3.5));
     mix(out, thump(rate, 160, 90, 0.02), rate, 0, 0.6);
-    Signal swish = noise(seconds, rate, random);
-    filter(swish, rate, Pass::band, glide(700, 2600, seconds * 0.5), 1.2);
-    shape(swish, rate, percussive(0.02, seconds / 5));
+    Signal swish = colouredNoise(seconds, rate, random, Pass::band, glide(700, 2600, seconds * 0.5), 1.2,
+                                 percussive(0.02, seconds / 5));
     mix(out, swish, rate, 0, 0.35);
     return out;
 }
@@ -99,12 +99,11 @@ Signal whoop(int rate, double fromHz, double toHz, double seconds, uint64_t seed
 // A wet splat: noise closing fast, a resonant squelch and bubbles rising out of it.
 Signal splat(int rate, double seconds, double squelchHz, int bubbles, uint64_t seed) {
     Random random(seed);
-    Signal out = noise(seconds, rate, random);
-    filter(out, rate, Pass::low, glide(3500, 300, 0.25), 2);
-    shape(out, rate, percussive(0.003, 0.07));
-    Signal squelch = noise(seconds, rate, random);
-    filter(squelch, rate, Pass::band, glide(squelchHz, squelchHz * 0.3, seconds * 0.5), 8);
-    shape(squelch, rate, percussive(0.01, 0.12));
+    Signal out =
+        colouredNoise(seconds, rate, random, Pass::low, glide(3500, 300, 0.25), 2, percussive(0.003, 0.07));
+    Signal squelch =
+        colouredNoise(seconds, rate, random, Pass::band, glide(squelchHz, squelchHz * 0.3, seconds * 0.5), 8,
+                      percussive(0.01, 0.12));
     mix(out, squelch, rate, 0, 1.6);
     for (int i = 0; i < bubbles; ++i)
         mix(out, bubble(rate, random.between(300, 900), random.between(0.03, 0.07)), rate,
@@ -120,37 +119,35 @@ std::vector<Formant> vowel(double f1, double f2, double f3, double scale = 1) {
 
 // ---- the explosions
 
-Sound rajah1(int rate) {   // heavy: a full roar and a long chest thump
-    return finish(blast(rate, {1.4, 0.002, 110, 38, 0.28, 1.0, 4500, 180, 0.3, 220, 0.5, 0.8, 0.5,
-                               10, 0.25, 0.25, 1.0, 0.25, 101}),
+Sound rajah1(int rate) {  // heavy: a full roar and a long chest thump
+    return finish(blast(rate, {1.4, 0.002, 110, 38, 0.28, 1.0, 4500, 180, 0.3, 220, 0.5, 0.8, 0.5, 10, 0.25,
+                               0.25, 1.0, 0.25, 101}),
                   rate, -1, 0.15);
 }
 
-Sound rajah2(int rate) {   // medium, with a sharp crack and flying debris
-    return finish(blast(rate, {0.8, 0.001, 160, 55, 0.09, 0.6, 7000, 400, 0.12, 300, 0.2, 0.4, 0.4,
-                               18, 0.15, 0.55, 0.7, 0.2, 102}),
+Sound rajah2(int rate) {  // medium, with a sharp crack and flying debris
+    return finish(blast(rate, {0.8, 0.001, 160, 55, 0.09, 0.6, 7000, 400, 0.12, 300, 0.2, 0.4, 0.4, 18, 0.15,
+                               0.55, 0.7, 0.2, 102}),
                   rate, -1.5, 0.1);
 }
 
-Sound rajah3(int rate) {   // deep and long, rolling on like thunder
-    return finish(blast(rate, {2.2, 0.01, 70, 28, 0.6, 1.0, 1800, 90, 0.55, 140, 0.9, 1.0, 0.8,
-                               4, 0.3, 0.12, 1.3, 0.3, 103}),
+Sound rajah3(int rate) {  // deep and long, rolling on like thunder
+    return finish(blast(rate, {2.2, 0.01, 70, 28, 0.6, 1.0, 1800, 90, 0.55, 140, 0.9, 1.0, 0.8, 4, 0.3, 0.12,
+                               1.3, 0.3, 103}),
                   rate, -1, 0.3);
 }
 
 // ---- launches and shots
 
-Sound sinko(int rate) {   // rocket: the bang of the tube, then the rush of the exhaust
+Sound sinko(int rate) {  // rocket: the bang of the tube, then the rush of the exhaust
     Random random(201);
     Signal out = thump(rate, 180, 60, 0.05);
     mix(out, burst(rate, 0.06, 1200, 0.7, 0.015, random), rate, 0, 0.7);
-    Signal rush = noise(0.8, rate, random);
-    filter(rush, rate, Pass::band, glide(3000, 600, 0.7), 1.2);
-    shape(rush, rate, percussive(0.02, 0.22));
+    Signal rush =
+        colouredNoise(0.8, rate, random, Pass::band, glide(3000, 600, 0.7), 1.2, percussive(0.02, 0.22));
     mix(out, rush, rate, 0, 1.1);
-    Signal exhaust = noise(0.8, rate, random);
-    filter(exhaust, rate, Pass::low, constant(900));
-    shape(exhaust, rate, product(percussive(0.01, 0.3), flutter(0.8, rate, 30, 0.5, random)));
+    Signal exhaust = colouredNoise(0.8, rate, random, Pass::low, constant(900), 0.707,
+                                   product(percussive(0.01, 0.3), flutter(0.8, rate, 30, 0.5, random)));
     mix(out, exhaust, rate, 0, 1.2);
     // the motor's howl, climbing as the rocket gets away
     Signal howl = tone(0.8, rate, glide(280, 900, 0.6), Wave::saw);
@@ -163,9 +160,8 @@ Sound sinko(int rate) {   // rocket: the bang of the tube, then the rush of the 
 // The bang of one shot, the same in both ears; the room differs so the shot sounds wide.
 Signal shotCore(int rate, Random& random) {
     Signal out = burst(rate, 0.05, 3000, 0.6, 0.006, random);
-    Signal blastNoise = noise(0.15, rate, random);
-    filter(blastNoise, rate, Pass::low, glide(4000, 500, 0.1));
-    shape(blastNoise, rate, percussive(0.0005, 0.035));
+    Signal blastNoise =
+        colouredNoise(0.15, rate, random, Pass::low, glide(4000, 500, 0.1), 0.707, percussive(0.0005, 0.035));
     mix(out, blastNoise, rate, 0, 1.2);
     mix(out, thump(rate, 150, 70, 0.03), rate, 0, 0.8);
     // the slide coming back
@@ -174,7 +170,7 @@ Signal shotCore(int rate, Random& random) {
     return out;
 }
 
-Sound pistooli(int rate) {   // gunshot in a room, stereo
+Sound pistooli(int rate) {  // gunshot in a room, stereo
     Random random(202);
     Signal core = shotCore(rate, random);
     Sound sound;
@@ -189,7 +185,7 @@ Sound pistooli(int rate) {   // gunshot in a room, stereo
     return sound;
 }
 
-Sound kimptatti(int rate) {   // spring: a twanging boing that wobbles as it settles
+Sound kimptatti(int rate) {  // spring: a twanging boing that wobbles as it settles
     double seconds = 0.45;
     Curve pitch = [](double t) {
         return 190 * std::pow(2.0, t / 0.35) * (1 + 0.22 * std::sin(2 * pi * 15 * t) * std::exp(-t / 0.15));
@@ -199,14 +195,13 @@ Sound kimptatti(int rate) {   // spring: a twanging boing that wobbles as it set
     return finish(out, rate, -2);
 }
 
-Sound paivas(int rate) {   // burst: a dull thump throwing out a spray of small pops
+Sound paivas(int rate) {  // burst: a dull thump throwing out a spray of small pops
     Random random(203);
     double seconds = 0.5;
     Signal out = thump(rate, 120, 50, 0.05);
     shape(out, rate, constant(0.6));
-    Signal puff = noise(seconds, rate, random);
-    filter(puff, rate, Pass::band, glide(900, 400, 0.1), 0.8);
-    shape(puff, rate, percussive(0.002, 0.06));
+    Signal puff =
+        colouredNoise(seconds, rate, random, Pass::band, glide(900, 400, 0.1), 0.8, percussive(0.002, 0.06));
     mix(out, puff, rate, 0, 1.5);
     for (int i = 0; i < 22; ++i) {
         double at = random.between(0.02, 0.3);
@@ -218,19 +213,18 @@ Sound paivas(int rate) {   // burst: a dull thump throwing out a spray of small 
     return finish(out, rate, -2);
 }
 
-Sound omppu(int rate) {   // soft pop, also the menu click
+Sound omppu(int rate) {  // soft pop, also the menu click
     Random random(204);
     double seconds = 0.12;
     Signal out = tone(seconds, rate, glide(320, 900, 0.025));
     shape(out, rate, percussive(0.002, 0.022));
-    Signal air = noise(seconds, rate, random);
-    filter(air, rate, Pass::low, constant(1500));
-    shape(air, rate, percussive(0.001, 0.008));
+    Signal air =
+        colouredNoise(seconds, rate, random, Pass::low, constant(1500), 0.707, percussive(0.001, 0.008));
     mix(out, air, rate, 0, 0.3);
     return finish(out, rate, -5, 0.01);
 }
 
-Sound ohjus(int rate) {   // missile: a rising and passing whoosh over a jet's howl
+Sound ohjus(int rate) {  // missile: a rising and passing whoosh over a jet's howl
     Random random(205);
     double seconds = 1.1;
     Curve centre = [](double t) {
@@ -250,7 +244,7 @@ Sound ohjus(int rate) {   // missile: a rising and passing whoosh over a jet's h
     return finish(out, rate, -2);
 }
 
-Sound kana(int rate) {   // chicken: buk, buk, buk, bagawk
+Sound kana(int rate) {  // chicken: buk, buk, buk, bagawk
     Random random(206);
     auto cluck = [&](double seconds, Curve pitch, double f1, double gainDecay) {
         Signal c = voice(seconds, rate, pitch, vowel(f1, 1800, 3000), 0.15, random);
@@ -263,15 +257,15 @@ Sound kana(int rate) {   // chicken: buk, buk, buk, bagawk
     mix(out, cluck(0.08, glide(680, 500, 0.05), 850, 0.03), rate, 0.1, 1.3);
     mix(out, cluck(0.08, glide(720, 540, 0.05), 950, 0.03), rate, 0.18, 1.45);
     Curve rise = [](double t) { return t < 0.06 ? 600 + t / 0.06 * 450 : 1050 - (t - 0.06) / 0.14 * 350; };
-    Signal bagawk = voice(0.22, rate, rise, {{line(700, 1100, 0.06), 5, 1.0}, {constant(1900), 7, 0.6},
-                                             {constant(3100), 9, 0.35}},
-                          0.15, random);
+    Signal bagawk = voice(
+        0.22, rate, rise,
+        {{line(700, 1100, 0.06), 5, 1.0}, {constant(1900), 7, 0.6}, {constant(3100), 9, 0.35}}, 0.15, random);
     shape(bagawk, rate, product(swell(0.01, 0.1, 0.1), wobble(constant(1), 0.4, 70)));
     mix(out, bagawk, rate, 0.28, 1.1);
     return finish(out, rate, -2);
 }
 
-Sound konkkari(int rate) {   // minigun: a rattle of shots a twentieth apart over a spinning barrel
+Sound konkkari(int rate) {  // minigun: a rattle of shots a twentieth apart over a spinning barrel
     Random random(207);
     double seconds = 0.65;
     Signal out(sampleCount(seconds, rate));
@@ -291,13 +285,19 @@ Sound konkkari(int rate) {   // minigun: a rattle of shots a twentieth apart ove
     return finish(out, rate, -1.5);
 }
 
-Sound karhunrauta(int rate) {   // bear trap: the trigger's tick, the jaws' snap and the steel ringing
+Sound karhunrauta(int rate) {  // bear trap: the trigger's tick, the jaws' snap and the steel ringing
     Random random(208);
     double seconds = 0.7;
     Signal out = burst(rate, 0.01, 6000, 0.8, 0.002, random);
     Signal snap = burst(rate, 0.04, 3500, 0.6, 0.006, random);
-    mix(snap, ring(seconds, rate, {{420, 0.5, 0.04}, {1130, 0.4, 0.07}, {2210, 0.35, 0.1},
-                                   {3670, 0.25, 0.12}, {5150, 0.2, 0.08}, {7420, 0.12, 0.05}}),
+    mix(snap,
+        ring(seconds, rate,
+             {{420, 0.5, 0.04},
+              {1130, 0.4, 0.07},
+              {2210, 0.35, 0.1},
+              {3670, 0.25, 0.12},
+              {5150, 0.2, 0.08},
+              {7420, 0.12, 0.05}}),
         rate, 0, 0.8);
     mix(snap, thump(rate, 120, 70, 0.04), rate, 0, 0.6);
     mix(out, snap, rate, 0.025);
@@ -308,7 +308,7 @@ Sound karhunrauta(int rate) {   // bear trap: the trigger's tick, the jaws' snap
     return finish(out, rate, -1.5, 0.05);
 }
 
-Sound pikkukimp(int rate) {   // small bounce: a light plink off the ground
+Sound pikkukimp(int rate) {  // small bounce: a light plink off the ground
     Random random(209);
     double seconds = 0.16;
     Signal out = tone(seconds, rate, glide(600, 1100, 0.04));
@@ -318,7 +318,7 @@ Sound pikkukimp(int rate) {   // small bounce: a light plink off the ground
     return finish(out, rate, -4);
 }
 
-Sound mustauk(int rate) {   // black hole: a deep beating hum and air swirling down into it
+Sound mustauk(int rate) {  // black hole: a deep beating hum and air swirling down into it
     Random random(210);
     double seconds = 2.6;
     Curve sinking = glide(1, 0.85, seconds);
@@ -327,13 +327,15 @@ Sound mustauk(int rate) {   // black hole: a deep beating hum and air swirling d
     filter(out, rate, Pass::low, wobble(constant(320), 0.5, 0.7), 4);
     mix(out, tone(seconds, rate, product(constant(41), sinking)), rate, 0, 0.8);
     mix(out, tone(seconds, rate, product(constant(41.7), sinking)), rate, 0, 0.8);
-    Signal growl = fm(seconds, rate, glide(110, 55, seconds), 0.5, product(constant(2), flutter(seconds, rate, 2, 0.5, random)));
+    Signal growl = fm(seconds, rate, glide(110, 55, seconds), 0.5,
+                      product(constant(2), flutter(seconds, rate, 2, 0.5, random)));
     filter(growl, rate, Pass::low, constant(700));
     mix(out, growl, rate, 0, 0.6);
     Signal swirl = noise(seconds, rate, random);
     filter(swirl, rate, Pass::band, wobble(glide(900, 200, seconds), 0.4, 0.9), 4);
     mix(out, swirl, rate, 0, 1.5);
-    shape(out, rate, swell(0.25, 1.6, 0.75));
+    // Each bounce of the hole plays it again if it has ended: short fades join the plays up.
+    shape(out, rate, swell(0.15, 2.0, 0.45));
     return finish(out, rate, -2);
 }
 
@@ -347,7 +349,7 @@ Signal jingleNote(int rate, double hz, double seconds, double decay) {
     return out;
 }
 
-Sound bersots(int rate) {   // power-up: a quick rising arpeggio held on its top note
+Sound bersots(int rate) {  // power-up: a quick rising arpeggio held on its top note
     const double notes[] = {523.25, 659.25, 783.99, 1046.5};
     Signal out;
     for (int i = 0; i < 4; ++i) mix(out, jingleNote(rate, notes[i], 0.2, 0.09), rate, i * 0.075, 0.7);
@@ -356,14 +358,16 @@ Sound bersots(int rate) {   // power-up: a quick rising arpeggio held on its top
     return finish(out, rate, -3, 0.1);
 }
 
-Sound herats(int rate) {   // surprise: a whoop up into a "di-ding" and a scatter of sparkles
+Sound herats(int rate) {  // surprise: a whoop up into a "di-ding" and a scatter of sparkles
     Random random(211);
     double seconds = 1.1;
     Signal out = tone(0.3, rate, wobble(glide(250, 1400, 0.25), 0.03, 18), Wave::triangle);
     filter(out, rate, Pass::low, constant(5000));
     shape(out, rate, swell(0.02, 0.2, 0.08));
     auto bell = [&](double hz) {
-        return ring(0.75, rate, {{hz, 0.5, 0.3}, {hz * 2.76, 0.25, 0.15}, {hz * 5.4, 0.12, 0.08}, {hz * 8.93, 0.06, 0.05}});
+        return ring(
+            0.75, rate,
+            {{hz, 0.5, 0.3}, {hz * 2.76, 0.25, 0.15}, {hz * 5.4, 0.12, 0.08}, {hz * 8.93, 0.06, 0.05}});
     };
     mix(out, bell(1568), rate, 0.25, 0.8);
     mix(out, bell(2093), rate, 0.37, 0.8);
@@ -381,18 +385,17 @@ Sound limasei(int rate) { return finish(splat(rate, 0.6, 1200, 6, 212), rate, -2
 
 // ---- the jumps
 
-Sound hyppy1(int rate) { return finish(whoop(rate, 260, 620, 0.28, 301), rate, -4); }
+Sound hyppy1(int rate) { return finish(whoop(rate, 260, 620, 0.28, 301), rate, -6); }
 
-Sound hyppy2(int rate) { return finish(whoop(rate, 330, 880, 0.22, 302), rate, -4); }
+Sound hyppy2(int rate) { return finish(whoop(rate, 330, 880, 0.22, 302), rate, -6); }
 
-Sound kivimhyp(int rate) {   // stony: a heavy thud and a clatter of pebbles
+Sound kivimhyp(int rate) {  // stony: a heavy thud and a clatter of pebbles
     Random random(303);
     double seconds = 0.35;
     Signal out = thump(rate, 90, 55, 0.05);
     shape(out, rate, constant(0.5));
-    Signal grind = noise(seconds, rate, random);
-    filter(grind, rate, Pass::low, constant(400));
-    shape(grind, rate, percussive(0.003, 0.04));
+    Signal grind =
+        colouredNoise(seconds, rate, random, Pass::low, constant(400), 0.707, percussive(0.003, 0.04));
     mix(out, grind, rate, 0, 2);
     for (int i = 0; i < 14; ++i) {
         double early = (random.uniform() + 1) / 2, at = 0.25 * early * early;
@@ -402,10 +405,10 @@ Sound kivimhyp(int rate) {   // stony: a heavy thud and a clatter of pebbles
     }
     out.resize(sampleCount(seconds, rate));
     room(out, rate, 0.3, 0.1);
-    return finish(out, rate, -3);
+    return finish(out, rate, -4);
 }
 
-Sound huustohyp(int rate) {   // big croak: a low throat pulsing in ribbits
+Sound huustohyp(int rate) {  // big croak: a low throat pulsing in ribbits
     Random random(304);
     double seconds = 0.5;
     Signal out = voice(seconds, rate, glide(85, 70, 0.4), vowel(350, 900, 2100), 0.05, random);
@@ -414,7 +417,7 @@ Sound huustohyp(int rate) {   // big croak: a low throat pulsing in ribbits
     return finish(out, rate, -3);
 }
 
-Sound mieshyp(int rate) {   // a soldier's hop: a boot's scuff and a short breathy "hup"
+Sound mieshyp(int rate) {  // a soldier's hop: a boot's scuff and a short breathy "hup"
     Random random(305);
     Signal out = burst(rate, 0.05, 1500, 0.7, 0.02, random);
     Signal breath = burst(rate, 0.08, 1500, 1, 0.03, random);
@@ -424,22 +427,21 @@ Sound mieshyp(int rate) {   // a soldier's hop: a boot's scuff and a short breat
     fadeEnds(hup, rate, 0, 0.05);
     mix(out, hup, rate, 0.03, 3);
     out.resize(sampleCount(0.32, rate));
-    return finish(out, rate, -3);
+    return finish(out, rate, -4);
 }
 
-Sound slodahyp(int rate) {   // slimy: a rising squelch with a bloop and a few bubbles
+Sound slodahyp(int rate) {  // slimy: a rising squelch with a bloop and a few bubbles
     Random random(306);
     double seconds = 0.4;
-    Signal out = noise(seconds, rate, random);
-    filter(out, rate, Pass::band, glide(250, 1800, 0.2), 6);
-    shape(out, rate, percussive(0.01, 0.1));
+    Signal out =
+        colouredNoise(seconds, rate, random, Pass::band, glide(250, 1800, 0.2), 6, percussive(0.01, 0.1));
     Signal bloop = tone(seconds, rate, wobble(glide(200, 700, 0.12), 0.1, 30));
     shape(bloop, rate, percussive(0.005, 0.06));
     mix(out, bloop, rate, 0, 0.6);
     for (int i = 0; i < 3; ++i)
         mix(out, bubble(rate, random.between(500, 900), 0.04), rate, random.between(0.08, 0.25), 0.25);
     out.resize(sampleCount(seconds, rate));
-    return finish(out, rate, -3);
+    return finish(out, rate, -4);
 }
 
 // ---- the crowd
@@ -459,7 +461,7 @@ Signal cheer(int rate, double seconds, double pitch, double throat, Random& rand
     return out;
 }
 
-Sound hurraa(int rate) {   // a cheering crowd, made to loop: voices, claps, whistles, murmur
+Sound hurraa(int rate) {  // a cheering crowd, made to loop: voices, claps, whistles, murmur
     Random random(401);
     const double loop = 4.0, fold = 0.6, seconds = loop + fold;
     Signal out(sampleCount(seconds, rate));
@@ -487,9 +489,8 @@ Sound hurraa(int rate) {   // a cheering crowd, made to loop: voices, claps, whi
         shape(whistle, rate, swell(0.05, 0.4, 0.15));
         mix(out, whistle, rate, at, 0.12);
     }
-    Signal murmur = noise(seconds, rate, random);
-    filter(murmur, rate, Pass::band, constant(700), 0.7);
-    shape(murmur, rate, flutter(seconds, rate, 1, 0.4, random));
+    Signal murmur = colouredNoise(seconds, rate, random, Pass::band, constant(700), 0.7,
+                                  flutter(seconds, rate, 1, 0.4, random));
     mix(out, murmur, rate, 0, 0.5);
     out.resize(sampleCount(seconds, rate));
     room(out, rate, 1.2, 0.3);
@@ -503,11 +504,11 @@ Sound hurraa(int rate) {   // a cheering crowd, made to loop: voices, claps, whi
 
 Sound paisei(int rate) { return finish(splat(rate, 0.35, 1800, 2, 501), rate, -3, 0.05); }
 
-Sound miekuo(int rate) {   // a falling groan
+Sound miekuo(int rate) {  // a falling groan
     Random random(502);
     double seconds = 0.9;
-    std::vector<Formant> sinking = {{line(550, 320, seconds), 5, 1.0}, {line(900, 700, seconds), 7, 0.6},
-                                    {constant(2400), 9, 0.3}};
+    std::vector<Formant> sinking = {
+        {line(550, 320, seconds), 5, 1.0}, {line(900, 700, seconds), 7, 0.6}, {constant(2400), 9, 0.3}};
     Signal out = voice(seconds, rate, glide(160, 70, 0.8), sinking, 0.2, random);
     shape(out, rate, swell(0.05, 0.5, 0.35));
     return finish(out, rate, -3);
@@ -522,15 +523,15 @@ Sound synthesise(const EffectInfo& effect) {
         Maker make;
     };
     static const Named makers[] = {
-        {"RAJAH1", rajah1},       {"RAJAH2", rajah2},       {"RAJAH3", rajah3},
-        {"HERATS", herats},       {"OHJUS", ohjus},         {"KANA", kana},
-        {"KIMPTATTI", kimptatti}, {"KONKKARI", konkkari},   {"SINKO", sinko},
-        {"KARHUNRAUTA", karhunrauta}, {"HYPPY1", hyppy1},   {"PIKKUKIMP", pikkukimp},
-        {"PAIVAS", paivas},       {"SLODAHYP", slodahyp},   {"OMPPU", omppu},
-        {"MUSTAUK", mustauk},     {"BERSOTS", bersots},     {"LIMASEI", limasei},
-        {"HURRAA", hurraa},       {"HUUSTOHYP", huustohyp}, {"MIESHYP", mieshyp},
-        {"KIVIMHYP", kivimhyp},   {"PISTOOLI", pistooli},   {"PAISEI", paisei},
-        {"MIEKUO", miekuo},       {"HYPPY2", hyppy2},
+        {"RAJAH1", rajah1},           {"RAJAH2", rajah2},       {"RAJAH3", rajah3},
+        {"HERATS", herats},           {"OHJUS", ohjus},         {"KANA", kana},
+        {"KIMPTATTI", kimptatti},     {"KONKKARI", konkkari},   {"SINKO", sinko},
+        {"KARHUNRAUTA", karhunrauta}, {"HYPPY1", hyppy1},       {"PIKKUKIMP", pikkukimp},
+        {"PAIVAS", paivas},           {"SLODAHYP", slodahyp},   {"OMPPU", omppu},
+        {"MUSTAUK", mustauk},         {"BERSOTS", bersots},     {"LIMASEI", limasei},
+        {"HURRAA", hurraa},           {"HUUSTOHYP", huustohyp}, {"MIESHYP", mieshyp},
+        {"KIVIMHYP", kivimhyp},       {"PISTOOLI", pistooli},   {"PAISEI", paisei},
+        {"MIEKUO", miekuo},           {"HYPPY2", hyppy2},
     };
     for (const Named& m : makers)
         if (std::string(m.name) == effect.name) return m.make(int(effect.rate));

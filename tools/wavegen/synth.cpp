@@ -24,16 +24,16 @@ double blep(double phase, double step) {
 
 double oscillator(Wave wave, double phase, double step) {
     switch (wave) {
-    case Wave::sine:
-        return std::sin(twoPi * phase);
-    case Wave::triangle:
-        return 1 - 4 * std::abs(phase - 0.5);
-    case Wave::saw:
-        return 2 * phase - 1 - blep(phase, step);
-    case Wave::square: {
-        double half = std::fmod(phase + 0.5, 1.0);
-        return (phase < 0.5 ? 1 : -1) + blep(phase, step) - blep(half, step);
-    }
+        case Wave::sine:
+            return std::sin(twoPi * phase);
+        case Wave::triangle:
+            return 1 - 4 * std::abs(phase - 0.5);
+        case Wave::saw:
+            return 2 * phase - 1 - blep(phase, step);
+        case Wave::square: {
+            double half = std::fmod(phase + 0.5, 1.0);
+            return (phase < 0.5 ? 1 : -1) + blep(phase, step) - blep(half, step);
+        }
     }
     return 0;
 }
@@ -158,7 +158,7 @@ Signal fm(double seconds, int rate, const Curve& hz, double ratio, const Curve& 
 Signal ring(double seconds, int rate, std::initializer_list<Partial> partials) {
     Signal out(sampleCount(seconds, rate));
     for (const Partial& p : partials) {
-        if (p.hz >= rate * 0.45) continue;   // above what this rate can hold
+        if (p.hz >= rate * 0.45) continue;  // above what this rate can hold
         for (size_t i = 0; i < out.size(); ++i) {
             double t = double(i) / rate;
             out[i] += float(p.gain * std::exp(-t / p.decay) * std::sin(twoPi * p.hz * t));
@@ -235,11 +235,16 @@ void room(Signal& signal, int rate, double size, double wet, int variant) {
     }
 }
 
-Signal burst(int rate, double seconds, double hz, double q, double decay, Random& random) {
+Signal colouredNoise(double seconds, int rate, Random& random, Pass pass, const Curve& hz, double q,
+                     const Curve& gain) {
     Signal out = noise(seconds, rate, random);
-    filter(out, rate, Pass::band, constant(hz), q);
-    shape(out, rate, percussive(0.0005, decay));
+    filter(out, rate, pass, hz, q);
+    shape(out, rate, gain);
     return out;
+}
+
+Signal burst(int rate, double seconds, double hz, double q, double decay, Random& random) {
+    return colouredNoise(seconds, rate, random, Pass::band, constant(hz), q, percussive(0.0005, decay));
 }
 
 void mix(Signal& into, const Signal& part, int rate, double atSeconds, double gain) {

@@ -43,7 +43,7 @@ std::vector<uint8_t> encodeWave(const Sound& sound, const EffectInfo& format) {
     putTag(out, "WAVE");
     putTag(out, "fmt ");
     put32(out, 16);
-    put16(out, 1);   // PCM
+    put16(out, 1);  // PCM
     put16(out, format.channels);
     put32(out, format.rate);
     put32(out, format.rate * blockAlign);
@@ -53,6 +53,6 @@ std::vector<uint8_t> encodeWave(const Sound& sound, const EffectInfo& format) {
     put32(out, dataSize);
     for (uint32_t i = 0; i < frames; ++i)
         for (const Signal& channel : sound) putSample(out, channel[i], format.bits);
-    if (dataSize & 1) out.push_back(0);   // chunks are padded to an even length
+    if (dataSize & 1) out.push_back(0);  // chunks are padded to an even length
     return out;
 }
