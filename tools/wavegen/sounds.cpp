@@ -112,29 +112,41 @@ Signal splat(int rate, double seconds, double squelchHz, int bubbles, uint64_t s
     return out;
 }
 
-// The formants of the vowels the voices use, scaled for a smaller or larger throat.
-std::vector<Formant> vowel(double f1, double f2, double f3, double scale = 1) {
-    return {{constant(f1 * scale), 5, 1.0}, {constant(f2 * scale), 7, 0.6}, {constant(f3 * scale), 9, 0.3}};
+// The three formants of a held vowel, the higher ones narrower and softer.
+std::vector<Formant> vowel(double f1, double f2, double f3) {
+    return {{constant(f1), 5, 1.0}, {constant(f2), 7, 0.6}, {constant(f3), 9, 0.3}};
 }
 
 // ---- the explosions
 
 Sound rajah1(int rate) {  // heavy: a full roar and a long chest thump
-    return finish(blast(rate, {1.4, 0.002, 110, 38, 0.28, 1.0, 4500, 180, 0.3, 220, 0.5, 0.8, 0.5, 10, 0.25,
-                               0.25, 1.0, 0.25, 101}),
-                  rate, -1, 0.15);
+    Blast heavy{.seconds = 1.4, .attack = 0.002,
+                .thumpFrom = 110, .thumpTo = 38, .thumpDecay = 0.28, .thumpGain = 1.0,
+                .roarFrom = 4500, .roarTo = 180, .roarDecay = 0.3,
+                .rumbleHz = 220, .rumbleDecay = 0.5, .rumbleGain = 0.8, .rumbleRoll = 0.5,
+                .cracks = 10, .crackSpread = 0.25, .crackGain = 0.25,
+                .roomSize = 1.0, .roomWet = 0.25, .seed = 101};
+    return finish(blast(rate, heavy), rate, -1, 0.15);
 }
 
 Sound rajah2(int rate) {  // medium, with a sharp crack and flying debris
-    return finish(blast(rate, {0.8, 0.001, 160, 55, 0.09, 0.6, 7000, 400, 0.12, 300, 0.2, 0.4, 0.4, 18, 0.15,
-                               0.55, 0.7, 0.2, 102}),
-                  rate, -1.5, 0.1);
+    Blast medium{.seconds = 0.8, .attack = 0.001,
+                 .thumpFrom = 160, .thumpTo = 55, .thumpDecay = 0.09, .thumpGain = 0.6,
+                 .roarFrom = 7000, .roarTo = 400, .roarDecay = 0.12,
+                 .rumbleHz = 300, .rumbleDecay = 0.2, .rumbleGain = 0.4, .rumbleRoll = 0.4,
+                 .cracks = 18, .crackSpread = 0.15, .crackGain = 0.55,
+                 .roomSize = 0.7, .roomWet = 0.2, .seed = 102};
+    return finish(blast(rate, medium), rate, -1.5, 0.1);
 }
 
 Sound rajah3(int rate) {  // deep and long, rolling on like thunder
-    return finish(blast(rate, {2.2, 0.01, 70, 28, 0.6, 1.0, 1800, 90, 0.55, 140, 0.9, 1.0, 0.8, 4, 0.3, 0.12,
-                               1.3, 0.3, 103}),
-                  rate, -1, 0.3);
+    Blast deep{.seconds = 2.2, .attack = 0.01,
+               .thumpFrom = 70, .thumpTo = 28, .thumpDecay = 0.6, .thumpGain = 1.0,
+               .roarFrom = 1800, .roarTo = 90, .roarDecay = 0.55,
+               .rumbleHz = 140, .rumbleDecay = 0.9, .rumbleGain = 1.0, .rumbleRoll = 0.8,
+               .cracks = 4, .crackSpread = 0.3, .crackGain = 0.12,
+               .roomSize = 1.3, .roomWet = 0.3, .seed = 103};
+    return finish(blast(rate, deep), rate, -1, 0.3);
 }
 
 // ---- launches and shots
@@ -198,8 +210,8 @@ Sound kimptatti(int rate) {  // spring: a twanging boing that wobbles as it sett
 Sound paivas(int rate) {  // burst: a dull thump throwing out a spray of small pops
     Random random(203);
     double seconds = 0.5;
-    Signal out = thump(rate, 120, 50, 0.05);
-    shape(out, rate, constant(0.6));
+    Signal out;
+    mix(out, thump(rate, 120, 50, 0.05), rate, 0, 0.6);
     Signal puff =
         colouredNoise(seconds, rate, random, Pass::band, glide(900, 400, 0.1), 0.8, percussive(0.002, 0.06));
     mix(out, puff, rate, 0, 1.5);
@@ -246,16 +258,17 @@ Sound ohjus(int rate) {  // missile: a rising and passing whoosh over a jet's ho
 
 Sound kana(int rate) {  // chicken: buk, buk, buk, bagawk
     Random random(206);
-    auto cluck = [&](double seconds, Curve pitch, double f1, double gainDecay) {
-        Signal c = voice(seconds, rate, pitch, vowel(f1, 1800, 3000), 0.15, random);
-        shape(c, rate, product(percussive(0.004, gainDecay), wobble(constant(1), 0.5, 65)));
+    // a rough, short "buk": the throat rattles at 65 Hz under the pitch
+    auto cluck = [&](double fromHz, double f1) {
+        Signal c = voice(0.08, rate, glide(fromHz, fromHz * 0.74, 0.05), vowel(f1, 1800, 3000), 0.15, random);
+        shape(c, rate, product(percussive(0.004, 0.03), wobble(constant(1), 0.5, 65)));
         fadeEnds(c, rate, 0, 0.02);
         return c;
     };
     Signal out;
-    mix(out, cluck(0.08, glide(700, 520, 0.05), 900, 0.03), rate, 0, 1.6);
-    mix(out, cluck(0.08, glide(680, 500, 0.05), 850, 0.03), rate, 0.1, 1.3);
-    mix(out, cluck(0.08, glide(720, 540, 0.05), 950, 0.03), rate, 0.18, 1.45);
+    mix(out, cluck(700, 900), rate, 0, 1.6);
+    mix(out, cluck(680, 850), rate, 0.1, 1.3);
+    mix(out, cluck(720, 950), rate, 0.18, 1.45);
     Curve rise = [](double t) { return t < 0.06 ? 600 + t / 0.06 * 450 : 1050 - (t - 0.06) / 0.14 * 350; };
     Signal bagawk = voice(
         0.22, rate, rise,
@@ -392,8 +405,8 @@ Sound hyppy2(int rate) { return finish(whoop(rate, 330, 880, 0.22, 302), rate, -
 Sound kivimhyp(int rate) {  // stony: a heavy thud and a clatter of pebbles
     Random random(303);
     double seconds = 0.35;
-    Signal out = thump(rate, 90, 55, 0.05);
-    shape(out, rate, constant(0.5));
+    Signal out;
+    mix(out, thump(rate, 90, 55, 0.05), rate, 0, 0.5);
     Signal grind =
         colouredNoise(seconds, rate, random, Pass::low, constant(400), 0.707, percussive(0.003, 0.04));
     mix(out, grind, rate, 0, 2);
