@@ -263,6 +263,7 @@ Sound kana(int rate) {  // chicken: buk, buk, buk, bagawk
         Signal c = voice(0.08, rate, glide(fromHz, fromHz * 0.74, 0.05), vowel(f1, 1800, 3000), 0.15, random);
         shape(c, rate, product(percussive(0.004, 0.03), wobble(constant(1), 0.5, 65)));
         fadeEnds(c, rate, 0, 0.02);
+        mix(c, burst(rate, 0.02, 2000, 1, 0.004, random), rate, 0, 0.6);   // the beak's knock
         return c;
     };
     Signal out;
