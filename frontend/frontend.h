@@ -168,10 +168,11 @@ extern int32_t setupChosen;               // the character chosen on this screen
 extern int32_t setupInFlight, setupFlightCounter;
 constexpr int SETUP_COUNT_LINES = 4;
 extern const MenuLine playerCountLines[SETUP_COUNT_LINES];
-extern const Choice playerCountChoices[3];
+constexpr int SETUP_CHOICES = 3;
+extern const Choice playerCountChoices[SETUP_CHOICES];
 constexpr int SETUP_LEVEL_LINES = 4;
 extern const MenuLine levelLines[SETUP_LEVEL_LINES];
-extern const Choice levelChoices[3];
+extern const Choice levelChoices[SETUP_CHOICES];
 struct PortraitPlace {
     Point at;
     Rect hotspot;

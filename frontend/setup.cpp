@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include "weapons/weapons.h"
+#include <iterator>
 
 int32_t setupStage;
 int32_t setupPlayer;
@@ -19,7 +20,7 @@ const MenuLine playerCountLines[SETUP_COUNT_LINES] = {
     {268, 117, 5, 293, 125, "Kolmepas "},
     {268, 142, 5, 288, 150, "Ei kun neljä "},
 };
-const Choice playerCountChoices[3] = {
+const Choice playerCountChoices[SETUP_CHOICES] = {
     {{288, 92, 438, 122}, 2},
     {{288, 117, 438, 147}, 3},
     {{288, 150, 438, 180}, 4},
@@ -31,7 +32,7 @@ const MenuLine levelLines[SETUP_LEVEL_LINES] = {
     {278, 117, 4, 298, 125, "Sienilä "},
     {278, 143, 4, 298, 150, "Luola "},
 };
-const Choice levelChoices[3] = {
+const Choice levelChoices[SETUP_CHOICES] = {
     {{278, 92, 398, 122}, 3},
     {{278, 117, 398, 147}, 2},
     {{278, 142, 398, 172}, 1},
@@ -60,7 +61,7 @@ static bool choiceFrame() {
     drawMenuLines(choiceLines, choiceLineCount);
     flipScreen();
     readKeyboard();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < SETUP_CHOICES; ++i) {
         if (!takeClick(choices[i].hotspot)) continue;
         restartEffect(choiceSound);
         choiceMade = choices[i].value;
@@ -87,7 +88,7 @@ static constexpr float FLIGHT_GRAVITY = 0.3f;
 static constexpr int SECOND_HOP_FRAME = 30;
 static constexpr int SPARKLE_FRAMES = 9, SPARKLES = 9;
 static constexpr int SPARKLE_CELL = 1051;                          // three large explosion cells
-static constexpr uint8_t KEY_CHOICE_CODE[4] = {0, 0x02, 0x03, 0x04};   // keys 1, 2, 3
+static constexpr uint8_t keyChoiceCode[] = {0, 0x02, 0x03, 0x04};   // keys 1, 2, 3 choose characters 1, 2, 3
 
 static float offX, offY, velX, velY;
 static int dx, dy;
@@ -111,8 +112,8 @@ static void drawRestingPortraits() {
 
 static void readCharacterKeys() {
     readKeyboard();
-    for (int c = 1; c <= 3; ++c)
-        if (keyState[KEY_CHOICE_CODE[c]]) keyChosen = c;
+    for (int c = 1; c < int(std::size(keyChoiceCode)); ++c)
+        if (keyState[keyChoiceCode[c]]) keyChosen = c;
 }
 
 static void throwPortrait(int c) {
