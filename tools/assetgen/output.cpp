@@ -1,0 +1,85 @@
+// Writing pictures: 8-bit BMP files with the game palette, and PNG review pictures.
+#include "tools/assetgen/assetgen.h"
+#include <png.h>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+static void put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+static void put32(std::vector<uint8_t>& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+void writeBitmap(const std::string& path, const Canvas& c) {
+    const uint32_t stride = (uint32_t(c.width) + 3) & ~3u;
+    const uint32_t offset = 14 + 40 + 256 * 4, imageSize = stride * uint32_t(c.height);
+    std::vector<uint8_t> out;
+    out.reserve(offset + imageSize);
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, offset + imageSize);
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, 40);                       // the information header
+    put32(out, uint32_t(c.width));
+    put32(out, uint32_t(c.height));       // positive: rows bottom-up
+    put16(out, 1);
+    put16(out, 8);
+    put32(out, 0);                        // uncompressed
+    put32(out, imageSize);
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, 256);
+    put32(out, 0);
+    for (const PaletteColour& p : gamePalette) {
+        out.push_back(p.blue);
+        out.push_back(p.green);
+        out.push_back(p.red);
+        out.push_back(0);
+    }
+    for (int y = c.height - 1; y >= 0; --y) {
+        out.insert(out.end(), c.pixels.begin() + size_t(y) * c.width, c.pixels.begin() + size_t(y + 1) * c.width);
+        out.insert(out.end(), stride - uint32_t(c.width), 0);
+    }
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+    if (!file) throw std::runtime_error("cannot write " + path);
+}
+
+// scale enlarges every pixel; reduce averages reduce x reduce blocks (previews of big pictures).
+void writePng(const std::string& path, const Canvas& c, int scale, int reduce) {
+    const int width = c.width * scale / reduce, height = c.height * scale / reduce;
+    std::vector<uint8_t> rgb(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int sum[3] = {}, n = 0;
+            for (int dy = 0; dy < reduce; ++dy)
+                for (int dx = 0; dx < reduce; ++dx) {
+                    const PaletteColour& p =
+                        gamePalette[pixelAt(c, (x * reduce + dx) / scale, (y * reduce + dy) / scale)];
+                    sum[0] += p.red, sum[1] += p.green, sum[2] += p.blue, ++n;
+                }
+            for (int k = 0; k < 3; ++k) rgb[(size_t(y) * width + x) * 3 + k] = uint8_t(sum[k] / n);
+        }
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) throw std::runtime_error("cannot write " + path);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        throw std::runtime_error("png failed for " + path);
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) png_write_row(png, rgb.data() + size_t(y) * width * 3);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
