@@ -57,8 +57,12 @@ static void setFullscreen(bool fullscreen) {
 }
 
 static bool createWindow(std::string& error) {
+    // Full screen starts as large as the desktop at its corner, so it covers the screen even
+    // where no window manager places it.
+    SDL_Rect desktop{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, modeWidth, modeHeight};
+    if (!windowed) SDL_GetDisplayBounds(0, &desktop);
     Uint32 flags = windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow("Yläpalkki", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, modeWidth, modeHeight, flags);
+    window = SDL_CreateWindow("Yläpalkki", desktop.x, desktop.y, desktop.w, desktop.h, flags);
     if (!window) {
         error = std::string("no window: ") + SDL_GetError();
         return false;

@@ -87,12 +87,12 @@ bool decodeBitmap(const uint8_t* data, size_t size, Bitmap& out, std::string& er
         out.colours[i][1] = entry[1];
         out.colours[i][2] = entry[0];
     }
-    out.pixels.assign(size_t(width) * size_t(height), 0);
-    if (compression == BI_RLE8) return decodeRle8(data + pixelOffset, size - pixelOffset, out, error);
     const size_t stride = (size_t(width) + 3) & ~size_t(3);
     // Some writers leave out the padding of the last row.
-    if (stride * size_t(height - 1) + size_t(width) > size - pixelOffset)
+    if (compression == BI_RGB && stride * size_t(height - 1) + size_t(width) > size - pixelOffset)
         return fail(error, "pixel rows past the end of the file");
+    out.pixels.assign(size_t(width) * size_t(height), 0);
+    if (compression == BI_RLE8) return decodeRle8(data + pixelOffset, size - pixelOffset, out, error);
     decodeUncompressed(data + pixelOffset, width, height, stride, out);
     return true;
 }

@@ -89,18 +89,29 @@ static void loadPictures(const PictureSlot* slots, size_t count) {
     }
 }
 
+// The window's icon and the mouse cursor: the program's own pictures, when it has them.
+static void showProgramIcon() {
+    Bitmap icon, cursor;
+    std::string error;
+    const Resource* iconResource = findResource("ICON", "105");
+    const Resource* cursorResource = findResource("CURSOR", "103");
+    bool haveIcon = iconResource && decodeBitmap(iconResource->data, iconResource->size, icon, error);
+    bool haveCursor = cursorResource && decodeBitmap(cursorResource->data, cursorResource->size, cursor, error);
+    backendSetIcon(haveIcon ? &icon : nullptr, haveCursor ? &cursor : nullptr);
+}
+
 int setUpDisplay(void*, int, int width, int height, int menuMode) {
     for (Surface*& sheet : characterSheet) sheet = nullptr;
     seedRandom(getTickCount());
-    if (firstEntry || !displayInterface) {
-        mainWindow = &mainWindow;          // the one window: any stable non-null handle
-        displayInterface = &displayInterface;
-    }
+    const bool firstSetUp = !mainWindow;
+    mainWindow = &mainWindow;              // the one window: any stable non-null handle
+    displayInterface = &displayInterface;
     std::string error;
     if (!backendSetMode(width, height, error)) {
         std::fprintf(stderr, "tomuvaki: %s\n", error.c_str());
-        displayFailed("Could not switch the display mode.");
+        displayFailed(firstSetUp ? "Directdrawcreate ei tunnu toimivan." : "Could not switch the display mode.");
     }
+    if (firstSetUp) showProgramIcon();
     displayWidth = width;
     displayHeight = height;
     primarySurface = createSurface(width, height);
