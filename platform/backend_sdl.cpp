@@ -92,6 +92,16 @@ static bool setMode(int width, int height, std::string& error) {
     return true;
 }
 
+// Where the renderer does not wait for the display, the flip waits for one refresh itself.
+static void waitForTheDisplay() {
+    static uint32_t lastPresent;
+    SDL_DisplayMode mode;
+    int refresh = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    uint32_t interval = 1000 / uint32_t(refresh), elapsed = SDL_GetTicks() - lastPresent;
+    if (elapsed < interval) SDL_Delay(interval - elapsed);
+    lastPresent = SDL_GetTicks();
+}
+
 static void present(const Surface* frame, const Palette* pal) {
     if (!renderer || !texture) return;
     if (frame && pal && frame->width == modeWidth && frame->height == modeHeight) {
@@ -106,6 +116,7 @@ static void present(const Surface* frame, const Palette* pal) {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);   // waits for the display with vsync
+    waitForTheDisplay();
 }
 
 static intptr_t pointParameter(int x, int y) {

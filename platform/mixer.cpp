@@ -147,7 +147,8 @@ static void runVoice(EffectBuffer& voice, int32_t* out, size_t frames) {
 
 // Runs on the audio device's thread, under its lock.
 void mixAudio(int16_t* out, int frames) {
-    std::vector<int32_t> sum(size_t(frames) * 2, 0);
+    static std::vector<int32_t> sum;   // the device asks for the same amount every time
+    sum.assign(size_t(frames) * 2, 0);
     for (EffectBuffer* voice : voices) runVoice(*voice, sum.data(), size_t(frames));
     for (size_t i = 0; i < sum.size(); ++i) out[i] = int16_t(std::clamp(sum[i], -32768, 32767));
 }

@@ -57,7 +57,10 @@ bool readDataFile(const std::string& name, std::vector<uint8_t>& out) {
     std::vector<fs::path> places{fs::path(".")};
     if (!dataDirectory.empty()) places.push_back(dataDirectory);
     fs::path exeDir = executableDirectory();
-    if (!exeDir.empty()) places.push_back(exeDir / "data");
+    if (!exeDir.empty()) {
+        places.push_back(exeDir / "data");
+        places.push_back(exeDir / ".." / "share" / "tomuvaki");   // an installed copy moved elsewhere
+    }
     if (*TOMUVAKI_DATA_INSTALL_DIR) places.push_back(TOMUVAKI_DATA_INSTALL_DIR);
     for (const fs::path& place : places) {
         std::error_code error;
