@@ -132,9 +132,11 @@ BENCHMARK(BM_MatchFrame)
 // The yardstick: memcpy of as many bytes as the screen has pixels.
 void BM_MemcpyScreenBytes(benchmark::State& state) {
     const size_t bytes = size_t(state.range(0)) * size_t(state.range(1));
-    std::vector<uint8_t> from(bytes, 7), to(bytes);
+    // The destination is set off by a cache line, so that source and destination do not alias
+    // in the low address bits, as two separate page-aligned blocks would.
+    std::vector<uint8_t> from(bytes, 7), to(bytes + 64);
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
+        std::memcpy(to.data() + 64, from.data(), bytes);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations() * bytes));

@@ -29,8 +29,6 @@ static nlohmann::json liveProjectilesByKind() {
 
 void dumpMatchState(nlohmann::json& out) {
     const int last = MAX_PLAYERS;
-    out["playerCount"] = playerCount;
-    out["levelNumber"] = levelNumber;
     out["levelWidth"] = levelWidth;
     out["levelHeight"] = levelHeight;
     out["playerX"] = table(playerX, last);
@@ -59,6 +57,5 @@ void dumpMatchState(nlohmann::json& out) {
     out["speedFactor"] = speedFactor;
     out["previousSpeedFactor"] = previousSpeedFactor;
     out["timingFrameCount"] = timingFrameCount;
-    out["ghostTimer"] = ghostTimer;
     out["projectiles"] = liveProjectilesByKind();
 }

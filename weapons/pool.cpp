@@ -4,6 +4,7 @@
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include <cmath>
+#include <cstring>
 
 int8_t projectileKind[PROJECTILE_SLOTS + 1];
 double projectileX[PROJECTILE_SLOTS + 1], projectileY[PROJECTILE_SLOTS + 1];
@@ -47,10 +48,11 @@ static int8_t kindAfterCharacterChange(int8_t kind, int8_t owner) {
     return kind;
 }
 
+// The lowest free slot, 0 when the pool is full. Explosions spawn by the hundred into a pool
+// that is often full, so the scan goes through the kinds as bytes.
 static int findFreeSlot() {
-    for (int i = 1; i <= PROJECTILE_SLOTS; ++i)
-        if (projectileKind[i] == 0) return i;
-    return 0;
+    const void* freeKind = std::memchr(projectileKind + 1, 0, PROJECTILE_SLOTS);
+    return freeKind ? int(static_cast<const int8_t*>(freeKind) - projectileKind) : 0;
 }
 
 static double kindFactor(int8_t kind) { return kind > 0 ? kindLaunchSpeed[kind] : 0.0; }
