@@ -215,20 +215,24 @@ static void afterFlip(uint32_t flips) {
     }
 }
 
-// The program waits for a message: the next input event comes at once, whatever its flip.
-// Dumps and steps keep their flips.
-static bool deliverNextInput() {
+// The program waits for a message: the events come at once, whatever their flips, in script
+// order, until one of them is a message (a key alone does not wake a waiting program).
+static bool postsMessage(EventKind kind) {
+    return kind != EventKind::Dump && kind != EventKind::Step && kind != EventKind::Key;
+}
+
+static bool deliverUntilMessage() {
     for (ScriptEvent& e : events)
-        if (!e.delivered && e.kind != EventKind::Dump && e.kind != EventKind::Step) {
+        if (!e.delivered) {
             deliver(e);
-            return true;
+            if (postsMessage(e.kind)) return true;
         }
     return false;
 }
 
 void startRunner() {
     setFlipHook(afterFlip);
-    setWaitHook(deliverNextInput);
+    setWaitHook(deliverUntilMessage);
     deliverDue(0);
 }
 

@@ -9,6 +9,9 @@ static BackendKind kind = BackendKind::Headless;
 static uint32_t flips;
 static FlipHook flipHook;
 static WaitHook waitHook;
+static int idlePeeks;   // empty looks at the queue since the last flip
+
+constexpr int IDLE_PEEKS_BEFORE_A_WAIT = 64;
 
 bool startBackend(const BackendOptions& options) {
     const BackendOps* wanted = options.kind == BackendKind::Sdl ? &sdlBackend : &headlessBackend;
@@ -30,6 +33,7 @@ bool backendSetMode(int width, int height, std::string& error) { return ops->set
 
 void backendPresent(const Surface* frame, const Palette* palette) {
     ops->present(frame, palette);
+    idlePeeks = 0;
     ++flips;
     if (flipHook) flipHook(flips);
 }
@@ -42,6 +46,16 @@ void backendWaitEvent() {
         return;
     }
     ops->waitEvent();
+}
+
+// A loop that looks at an empty queue again and again without drawing (an inactive main loop)
+// is waiting for a message: headless the clock moves on and the next scripted events come;
+// with a window the processor rests until something happens.
+void backendIdle() {
+    if (++idlePeeks < IDLE_PEEKS_BEFORE_A_WAIT) return;
+    idlePeeks = 0;
+    if (kind == BackendKind::Headless) headlessAdvanceClock(1);
+    backendWaitEvent();
 }
 
 uint32_t backendTicks() { return ops->ticks(); }

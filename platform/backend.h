@@ -29,6 +29,7 @@ bool backendSetMode(int width, int height, std::string& error);
 void backendPresent(const Surface* frame, const Palette* palette);
 void backendPumpEvents();            // moves window events into the message queue
 void backendWaitEvent();             // blocks until an event arrived (headless: delivers the next scripted one)
+void backendIdle();                  // the queue was found empty: a program that only spins is waiting
 uint32_t backendTicks();             // the millisecond count as the game reads it
 void backendSetIcon(const Bitmap* icon, const Bitmap* cursor);   // either may be null
 void backendShowMessage(const char* text, const char* caption);

@@ -161,7 +161,7 @@ static void pumpEvents() {
 
 static void waitEvent() {
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 100)) handleEvent(e);
+    if (SDL_WaitEventTimeout(&e, 10)) handleEvent(e);
     pumpEvents();
 }
 

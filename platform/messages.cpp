@@ -16,7 +16,10 @@ void postMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
 
 bool peekMessage(Message* message) {
     backendPumpEvents();
-    if (messageQueue.empty()) return false;
+    if (messageQueue.empty()) {
+        backendIdle();
+        if (messageQueue.empty()) return false;
+    }
     if (message) *message = messageQueue.front();
     return true;
 }

@@ -87,6 +87,20 @@ TEST_F(Queue, WaitingDeliversTheNextScriptedEvent) {
     setWaitHook(nullptr);
 }
 
+// A loop that only looks at the queue (an inactive main loop) is waiting, headless as well.
+TEST_F(Queue, SpinningOnAnEmptyQueueIsAWait) {
+    setWaitHook(giveClick);
+    backendPresent(nullptr, nullptr);
+    const uint32_t start = headlessClock();
+    Message m;
+    int peeks = 0;
+    while (!peekMessage(&m)) ASSERT_LT(++peeks, 1000);
+    EXPECT_GT(peeks, 10);   // a frame's single look does not wait
+    EXPECT_EQ(m.message, WM_LBUTTONDOWN);
+    EXPECT_GT(headlessClock(), start);
+    setWaitHook(nullptr);
+}
+
 TEST(HeadlessClock, EveryFlipAdvancesByTheStep) {
     uint32_t flips = flipCount();
     uint32_t start = getTickCount();

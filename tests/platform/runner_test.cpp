@@ -113,6 +113,30 @@ TEST(HeadlessRun, ScriptedRunWritesItsDump) {
     EXPECT_EQ(state["mouseY"], 50);
     EXPECT_EQ(state["displayWidth"], 640);
     EXPECT_EQ(state["appActive"], 1);
+    EXPECT_EQ(state["keyState"][0x2A], 1);   // the menu read the keyboard after the key went down
+    EXPECT_EQ(state["keyState"][0x36], 0);
+    fs::remove_all(run.folder);
+}
+
+// An inactive program waits for a message: the events after the focus loss come at once, and a
+// dump among them shows the waiting program.
+TEST(HeadlessRun, FocusReachesTheWindowProcedure) {
+    GameRun run = runGame("focus", "at 3 focus 0\nat 5 dump away\nat 6 focus 1\nat 8 dump back\nat 9 quit\n");
+    ASSERT_EQ(run.exitCode, 0) << readText(run.folder / "log.txt");
+    nlohmann::json away = nlohmann::json::parse(readText(run.folder / "out" / "away.json"));
+    nlohmann::json back = nlohmann::json::parse(readText(run.folder / "out" / "back.json"));
+    EXPECT_EQ(away["appActive"], 0);
+    EXPECT_EQ(away["flip"], 3);   // no flip while it waited
+    EXPECT_EQ(back["appActive"], 1);
+    EXPECT_EQ(back["flip"], 8);
+    fs::remove_all(run.folder);
+}
+
+TEST(HeadlessRun, ScriptWithoutQuitEndsTwoThousandFlipsAfterItsLastEvent) {
+    GameRun run = runGame("noquit", "at 3 dump only\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(readText(run.folder / "log.txt").find("no quit"), std::string::npos);
+    EXPECT_TRUE(fs::exists(run.folder / "out" / "only.json"));
     fs::remove_all(run.folder);
 }
 
