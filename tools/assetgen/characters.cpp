@@ -4,7 +4,7 @@
 #include "weapons/weapons.h"
 #include <cmath>
 
-constexpr double GROUND = 59.5;           // lowest edge of a foot; the rim makes row 60
+constexpr double GROUND = FEET_ROW - 0.5;   // lowest edge of a foot; the rim makes the feet row
 
 // A pose: where a walk or a throw is. stride runs -1..1 over the four walking columns and back,
 // so the game's 0, 1, 2, 3, 2, 1 order swings the legs to and fro.
@@ -257,7 +257,10 @@ Canvas drawCharacterSheet(int character) {
     Canvas sheet = makeCanvas(CHARACTER_SHEET_SIZE, CHARACTER_SHEET_SIZE);
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
-            blit(sheet, drawCharacterPose(character, row, column), 1 + CELL * column, 1 + CELL * row);
+            {
+            const Rect cell = characterCell((row & 1) ? 1 : 2, row >= 2, column);
+            blit(sheet, drawCharacterPose(character, row, column), cell.left, cell.top);
+        }
     return sheet;
 }
 

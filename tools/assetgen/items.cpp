@@ -4,8 +4,6 @@
 #include "weapons/weapons.h"
 #include <cmath>
 
-constexpr int ITEM_SIZE = 50, ITEM_STEP = 51;
-
 static void drawFirstAidKit(Canvas& c) {
     inkedLimb(c, 19, 12, 31, 12, 2.5, RAMP_GREY, 0.3, 0.7);                                 // handle
     inkedPolygon(c, {{6, 15}, {44, 15}, {44, 44}, {6, 44}}, RAMP_GREY, 0.6, 1.0);
@@ -92,7 +90,7 @@ Canvas drawItemSheet(const Canvas& sprites) {
         case ITEM_AMMUNITION: drawAmmunition(c, item, sprites); break;
         }
         outlineShape(c, INK);
-        blit(sheet, crop(c, {0, 0, ITEM_SIZE, ITEM_SIZE}), (item.type - 1) * ITEM_STEP, 0);
+        blit(sheet, c, itemCell(item.type).left, itemCell(item.type).top);
     }
     return sheet;
 }

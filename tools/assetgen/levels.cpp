@@ -48,8 +48,8 @@ static void applyCarving(LevelMap& m, uint32_t seed) {
         for (int x = 0; x < m.width; ++x) {
             const float f = m.openness[size_t(y) * m.width + x];
             if (f <= 0) continue;
-            const double rough = (fractalNoise(x / 70.0, y / 70.0, seed, 3) - 0.5) * 0.36 +
-                                 (valueNoise(x / 9.0, y / 9.0, seed + 9) - 0.5) * 0.08;
+            const double rough = (fractalNoise(x / 70.0, y / 70.0, seed, 3) - 0.5) * 0.3 +
+                                 (valueNoise(x / 9.0, y / 9.0, seed + 9) - 0.5) * 0.05;
             if (f + rough > 0.33) cellAt(m, x, y) = AIR;
         }
 }
@@ -102,10 +102,10 @@ static LevelMap planCave(int width, int height) {
     for (int r = 0; r < ROWS; ++r)
         for (int c = 0; c < COLS; ++c) {
             const bool start = r == 0 && c == 0;
-            carveDisk(m, nodes[r][c].x, nodes[r][c].y, start ? 300 : uniform(rng, 190, 290), start ? 250 : uniform(rng, 150, 210));
-            if (c + 1 < COLS) carveTunnel(m, nodes[r][c], nodes[r][c + 1], uniform(rng, 105, 125), 100 + r * 10 + c);
+            carveDisk(m, nodes[r][c].x, nodes[r][c].y, start ? 300 : uniform(rng, 200, 300), start ? 250 : uniform(rng, 190, 250));
+            if (c + 1 < COLS) carveTunnel(m, nodes[r][c], nodes[r][c + 1], uniform(rng, 115, 135), 100 + r * 10 + c);
             if (r + 1 < ROWS && (randomBelow(rng, 3) != 0 || c == 2))
-                carveTunnel(m, nodes[r][c], nodes[r + 1][c], uniform(rng, 105, 125), 200 + r * 10 + c);
+                carveTunnel(m, nodes[r][c], nodes[r + 1][c], uniform(rng, 115, 135), 200 + r * 10 + c);
         }
     applyCarving(m, 11);
     // floating ledges in the bigger chambers to climb on
@@ -113,9 +113,8 @@ static LevelMap planCave(int width, int height) {
         for (int c = 0; c < COLS; ++c) {
             if (r == 0 && c == 0) continue;
             const Vec n = nodes[r][c];
-            fillBlob(m, n.x + uniform(rng, -60, 60), n.y + uniform(rng, 0, 40), uniform(rng, 60, 95), uniform(rng, 14, 20), ROCK, 300 + r * 10 + c);
+            fillBlob(m, n.x + uniform(rng, -60, 60), n.y + uniform(rng, -20, 10), uniform(rng, 60, 95), uniform(rng, 13, 17), ROCK, 300 + r * 10 + c);
         }
-    fillBox(m, START_LEFT, START_TOP, START_RIGHT, START_BOTTOM, AIR);
     fillBlob(m, 235, START_FLOOR + 50, 230, 60, ROCK, 77);
     // purple crystal clusters glinting in the walls
     for (int i = 0; i < 140; ++i) {
@@ -125,7 +124,8 @@ static LevelMap planCave(int width, int height) {
         for (int d = 1; d < 14 && !nearAir; ++d) nearAir = cellAt(m, x, y - d) == AIR || cellAt(m, x + d, y) == AIR;
         if (nearAir) fillBlob(m, x, y, uniform(rng, 5, 11), uniform(rng, 4, 8), CRYSTAL, 400 + i);
     }
-    hangSpikes(m, ROCK, rng, 700, 34);
+    hangSpikes(m, ROCK, rng, 450, 28);
+    fillBox(m, START_LEFT, START_TOP, START_RIGHT, START_BOTTOM, AIR);
     return m;
 }
 
@@ -235,7 +235,10 @@ static LevelMap planSnow(int width, int height) {
         if (top < 450) continue;
         fillBlob(m, x, top - uniform(rng, 160, 260), uniform(rng, 70, 110), uniform(rng, 16, 22), ICE, 500 + i);
     }
+    // a high ice shelf over the crevasse, reached with a good jump or the rope
+    fillBlob(m, (CREVASSE_LEFT + CREVASSE_RIGHT) / 2.0, 330, 130, 18, ICE, 599);
     hangSpikes(m, ICE, rng, 900, 40);
+    fillBox(m, START_LEFT, START_TOP, START_RIGHT, START_BOTTOM, AIR);
     return m;
 }
 
@@ -289,7 +292,7 @@ static uint8_t texel(Material material, const Texel& s, int x, int y, int level)
         if (crack > 0.94) t -= 0.3;
         else if (crack > 0.88) t += 0.12;
         ramp = RAMP_ROCK;
-        if (s.blotch > 0.64) ramp = RAMP_EARTH, t *= 0.75;   // veins of brown stone
+        if (s.blotch > 0.64) ramp = RAMP_EARTH, t *= 0.6;   // veins of brown stone
         if (s.up < 5 && s.grain > 0.35) return shadeDithered(RAMP_FOLIAGE, 0.25 + 0.5 * s.grain - s.up * 0.05, x, y);   // moss
         if (s.up < 10) t += 0.28 - s.up * 0.025;
         if (s.down < 6) t -= 0.2;

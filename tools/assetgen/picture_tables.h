@@ -2,6 +2,7 @@
 // every sprite cell the game draws. Shared by the generator and its tests.
 #pragma once
 #include <cstdint>
+#include "match/match.h"
 
 struct PictureFile { const char* path; int width, height; };   // path inside the data folder
 
@@ -33,8 +34,9 @@ struct PaletteColour { uint8_t red, green, blue; };
 constexpr PaletteColour ropeColours[4] = {{255, 214, 90}, {214, 150, 50}, {255, 245, 190}, {190, 110, 40}};
 
 // ---- the player box: where the body must be for the movement probes
-constexpr int CELL = 70;                  // character cells repeat every 70 pixels
-constexpr int BODY_LEFT = 10, BODY_RIGHT = 60, HEAD_TOP = 16, FEET_ROW = 60;
+constexpr int FEET_ROW = probePoints[7].y - 1;     // the bottom probe rests on the ground just below
+constexpr int HEAD_TOP = probePoints[4].y - 5;     // the head probes bump into ceilings
+constexpr int BODY_LEFT = probePoints[1].x, BODY_RIGHT = probePoints[0].x;
 
 // ---- every projectile picture the game draws: kinds and their animation frames
 struct DrawnKind { int kind, firstFrame, lastFrame; const char* what; };
@@ -58,8 +60,6 @@ constexpr DrawnKind drawnKinds[] = {
     {105, 1, 4, "gore cloud"}, {106, 1, 4, "explosion"}, {107, 1, 4, "gas puff"}, {108, 1, 4, "flame"},
 };
 
-// Cells drawn by number rather than by kind and frame.
-constexpr int AIM_MARKER_CELL = 61;
-constexpr int ROPE_HOOK_CELL = 81;
+// Cells drawn by number rather than by kind and frame (the aim marker and rope hook: match.h).
 constexpr int CHEER_CELLS_FIRST = 541, CHEER_CELLS_LAST = 543;   // thrown by the crowd
 constexpr int spriteCellOf(int kind, int frame) { return (kind - 1) * 10 + frame; }

@@ -56,7 +56,7 @@ void writeReviewSheets(const std::string& folder, const Canvas& spriteSheet, con
         const std::string name = t.effect == ITEM_AMMUNITION ? weaponInfo[t.character][t.slot].name
                                : t.effect == ITEM_HEALTH ? "health" : t.effect == ITEM_AMMO_PACK ? "ammo pack"
                                : t.effect == ITEM_SURPRISE ? "surprise" : t.effect == ITEM_POWER_UP ? "power-up" : "healer";
-        items.push_back({crop(itemSheet, {(t.type - 1) * 51, 0, (t.type - 1) * 51 + 50, 50}),
+        items.push_back({crop(itemSheet, itemCell(t.type)),
                          std::to_string(t.type) + " " + name});
     }
     writePng(folder + "/items.png", contactSheet(items, 2, 8));

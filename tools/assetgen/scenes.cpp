@@ -216,12 +216,12 @@ static void stands(Canvas& c, int left, int firstTier, int tiers, int step, int 
         for (int y = top; y < std::min(ground, top + step); ++y)
             for (int x = left; x < c.width; ++x) {
                 const int d = y - top;
-                const double t = d < 4 ? 0.8 - d * 0.08 : 0.3 - 0.15 * (d - 4) / step + ((x / 40) & 1) * 0.04;
+                const double t = d < 3 ? 0.62 - d * 0.1 : 0.24 - 0.16 * (d - 3) / step + ((x / 60) & 1) * 0.03;
                 putPixel(c, x, y, shadeDithered(RAMP_WOOD, t, x, y));
             }
         fillRect(c, left, top, c.width, top + 1, INK);
     }
-    for (int x = left; x < c.width; x += 80) fillRect(c, x, firstTier, x + 3, ground, shade(RAMP_WOOD, 0.15));
+    for (int x = left; x < c.width; x += 150) fillRect(c, x, firstTier, x + 3, ground, shade(RAMP_WOOD, 0.08));
 }
 
 static void bunting(Canvas& c, int y0, int y1) {
