@@ -75,7 +75,7 @@ uint32_t flipCount() { return flips; }
 void setFlipHook(FlipHook hook) { flipHook = hook; }
 void setWaitHook(WaitHook hook) { waitHook = hook; }
 
-void simulateLostDisplay() {
+void loseDisplay() {
     if (primarySurface) primarySurface->lost = true;
     if (backBuffer) backBuffer->lost = true;
 }

@@ -54,11 +54,12 @@ void clearKeyMatrix();
 uint32_t headlessClock();            // the clock without counting as a read
 uint32_t flipCount();                // flips since start
 void setTickStep(int milliseconds);
-void simulateLostDisplay();
-bool writeScreenshot(const std::string& path);   // the back buffer through the palette, as PNG          // the primary surface and back buffer are lost until restored
+void loseDisplay();                  // the primary surface and back buffer are lost until restored (tests; a full screen given up)
+bool writeScreenshot(const std::string& path);   // the back buffer through the palette, as PNG
 // Called after every flip with the number of flips so far (the runner delivers its events here).
 using FlipHook = void (*)(uint32_t flips);
 void setFlipHook(FlipHook hook);
-// Called when the program waits for a message in headless: deliver one event, false when none is left.
+// Called when the program waits for a message in headless: deliver events until one is a
+// message; false when none is left (the program then gets the quit message).
 using WaitHook = bool (*)();
 void setWaitHook(WaitHook hook);

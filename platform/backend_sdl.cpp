@@ -139,9 +139,16 @@ static void handleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             bool gained = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            // A full-screen display given up to another program is lost, as an exclusive display is.
+            if (!gained && !windowed) loseDisplay();
             keyboardFocusChanged(gained);
             postMessage(WM_ACTIVATEAPP, gained ? 1 : 0, 0);
         }
+        break;
+    case SDL_RENDER_DEVICE_RESET:   // the frame texture is gone with the device
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, modeWidth, modeHeight);
+        loseDisplay();
         break;
     case SDL_MOUSEMOTION: postMessage(WM_MOUSEMOVE, 0, pointParameter(e.motion.x, e.motion.y)); break;
     case SDL_MOUSEBUTTONDOWN:

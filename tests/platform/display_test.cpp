@@ -175,7 +175,7 @@ TEST_F(Display, LostDisplayIsRestoredAtTheFlipWithEveryPictureReloaded) {
     const uint8_t original = memory[0];
     memory[0] = uint8_t(original + 1);   // a crater, say
     unlockSurface(levelSurface);
-    simulateLostDisplay();
+    loseDisplay();
     EXPECT_EQ(fastCopy(backBuffer, 0, 0, spriteSheet, Rect{0, 0, 10, 10}, true), DDERR_SURFACELOST);
     EXPECT_EQ(colourFill(backBuffer, 0), DDERR_SURFACELOST);
     uint32_t flips = flipCount();
@@ -191,7 +191,7 @@ TEST_F(Display, RestoreSurfacesReloadsTheMenuPictures) {
     setUpMenu();
     menuPicture->pixels[5] = uint8_t(menuPicture->pixels[5] + 1);
     const uint8_t changed = menuPicture->pixels[5];
-    simulateLostDisplay();
+    loseDisplay();
     EXPECT_EQ(restoreSurfaces(), DD_OK);
     EXPECT_NE(menuPicture->pixels[5], changed);
 }
@@ -204,7 +204,7 @@ TEST_F(Display, MissingPictureLeavesItsSurfaceNullAndCopiesFromItFail) {
     EXPECT_EQ(textSurface, nullptr);
     EXPECT_LT(fastCopy(backBuffer, 0, 0, spriteSheet, Rect{0, 0, 1, 1}, true), 0);
     drawText(0, 0, "ei tekstiä");   // no text surface: nothing drawn, nothing broken
-    simulateLostDisplay();
+    loseDisplay();
     restoreSurfaces();
     flipScreen();
 }

@@ -1,5 +1,6 @@
 // The scripted runner: the script format and its errors, and a whole headless run with a dump.
 #include "app/runner.h"
+#include "platform/backend.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <cstdio>
@@ -63,6 +64,18 @@ TEST(ScriptFormat, BadLinesNameTheirLineNumber) {
         EXPECT_FALSE(parses(script, error)) << script;
         EXPECT_EQ(error.rfind(prefix, 0), 0u) << script << " -> " << error;
     }
+}
+
+// A program that does not end after the quit message is stopped with exit code 3.
+TEST(FrameLimit, ProgramThatIgnoresTheQuitMessageIsStopped) {
+    EXPECT_EXIT(
+        {
+            setFrameLimit(flipCount() + 5);
+            startRunner();
+            for (int i = 0; i < 600; ++i) backendPresent(nullptr, nullptr);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "did not end");
 }
 
 struct GameRun {
