@@ -229,6 +229,17 @@ TEST_F(Recipes, PiecesThrownAndWhatIsLeft) {
     }
 }
 
+TEST_F(Recipes, FirestormFallsThroughTheGroundDiggingATunnel) {
+    fillRect(levelSurface, 0, 0, FIXTURE_W, FIXTURE_H, GROUND);
+    place(SLOT, 33, 250, 150, 0, 3, 1, 1000);
+    for (int frame = 0; frame < 6; ++frame) updateProjectiles();
+    EXPECT_EQ(projectileKind[SLOT], 33);
+    EXPECT_GT(projectileVelY[SLOT], 3);
+    EXPECT_GT(projectileY[SLOT], 170);
+    for (int y = 155; y < int(projectileY[SLOT]); y += 4) EXPECT_EQ(pixelAt(levelSurface, 255, y), 0) << y;
+    EXPECT_EQ(pixelAt(levelSurface, 245, 160), GROUND);
+}
+
 TEST(RecipeTables, EveryFuseKindHasItsRecipeAndOnlyThose) {
     const std::set<int> fuseKinds = {1, 3, 5, 8, 9, 17, 22, 26, 28, 29, 30, 32, 33, 40, 46, 53, 54};
     for (int kind = 1; kind < KIND_ENTRIES; ++kind)
