@@ -79,5 +79,5 @@ static bool mainMenuFrame() {
 void runMainMenuLoop() {
     currentScreen = "main-menu";
     displayGaveUp = 0;
-    if (!leaveMenu) runScreenLoop(mainMenuFrame);
+    runScreenLoop(mainMenuFrame);
 }
