@@ -327,3 +327,28 @@ TEST_F(FrameTest, NothingHappensInMenuMode) {
     EXPECT_EQ(timingFrameCount, 0);
     menuActive = 0;
 }
+
+TEST_F(FrameTest, ALostDisplayThatCannotBeRestoredEndsTheFrameUnflipped) {
+    place(1, 500, 300);
+    place(2, 800, 300);
+    backBuffer->lost = true;                // and no primary surface to restore
+    const uint32_t flips = flipCount();
+    runFrame();
+    EXPECT_EQ(flipCount(), flips);
+    EXPECT_EQ(currentPlayer, 1);            // player 2's pass never ran
+}
+
+TEST_F(FrameTest, ARestoredDisplayGoesOnWithoutThatBackground) {
+    fillLevel(0, 0, levelWidth, levelHeight, 33);
+    place(1, 500, 300);
+    place(2, 800, 300);
+    primarySurface = createSurface(640, 480);
+    primarySurface->lost = true;
+    backBuffer->lost = true;
+    const uint32_t flips = flipCount();
+    runFrame();
+    EXPECT_EQ(flipCount(), flips + 1);
+    EXPECT_EQ(countInViewport(320, 0, 320, 480, 0), 320 * 480);   // player 1's view: restored blank
+    EXPECT_EQ(currentPlayer, 2);            // player 2's pass ran
+    releaseSurface(primarySurface);
+}
