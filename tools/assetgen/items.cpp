@@ -58,7 +58,7 @@ static void drawHealingBubble(Canvas& c, const Canvas& sprites) {
 }
 
 static Ramp characterRamp(int character) {
-    static constexpr Ramp ramps[CHARACTER_COUNT + 1] = {RAMP_GREY, RAMP_ROCK, RAMP_SNOW, RAMP_FOLIAGE, RAMP_EARTH, RAMP_SLIME};
+    static constexpr Ramp ramps[CHARACTER_COUNT + 1] = {RAMP_GREY, RAMP_ROCK, RAMP_SNOW, RAMP_FOLIAGE, RAMP_EARTH, RAMP_PURPLE};
     return ramps[character];
 }
 

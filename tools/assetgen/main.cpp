@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         for (int level = 1; level <= LEVEL_COUNT; ++level) {
             const Canvas picture = drawLevel(level);
             writeBitmap((data / levelFiles[level].path).string(), picture);
-            writePng((data / "review" / (fs::path(levelFiles[level].path).stem().string() + ".png")).string(), picture, 1, 4);
+            writePng((data / "review" / (fs::path(levelFiles[level].path).stem().string() + ".png")).string(), picture, 1, 5);
         }
         writeReviewSheets((data / "review").string(), sprites, items, characterSheets);
     } catch (const std::exception& e) {

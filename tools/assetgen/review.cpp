@@ -14,25 +14,29 @@ static std::string kindName(int kind, const char* what) {
 
 struct Tile { Canvas picture; std::string label; };
 
-// Lays tiles out in rows, each picture enlarged, its label under it.
-static Canvas contactSheet(const std::vector<Tile>& tiles, int scale, int columns) {
-    int cellWidth = 0, cellHeight = 0;
+// Lays tiles out left to right in rows of at most the given width, each picture enlarged with
+// its label under it.
+static Canvas contactSheet(const std::vector<Tile>& tiles, int scale, int width) {
+    struct Place { int x, y; };
+    std::vector<Place> places;
+    int x = 0, y = 0, rowHeight = 0;
     for (const Tile& t : tiles) {
-        cellWidth = std::max({cellWidth, t.picture.width * scale, textWidth(t.label, 1)});
-        cellHeight = std::max(cellHeight, t.picture.height * scale);
+        const int w = std::max(t.picture.width * scale, textWidth(t.label, 1)) + 8;
+        const int h = t.picture.height * scale + 14;
+        if (x + w > width && x > 0) x = 0, y += rowHeight, rowHeight = 0;
+        places.push_back({x + 4, y + 2});
+        x += w;
+        rowHeight = std::max(rowHeight, h);
     }
-    cellWidth += 8;
-    cellHeight += 14;
-    const int rows = (int(tiles.size()) + columns - 1) / columns;
-    Canvas sheet = makeCanvas(columns * cellWidth, rows * cellHeight, shade(RAMP_NIGHT, 0.2));
+    Canvas sheet = makeCanvas(width, y + rowHeight, shade(RAMP_NIGHT, 0.2));
     for (size_t i = 0; i < tiles.size(); ++i) {
-        const int x = int(i % columns) * cellWidth + 4, y = int(i / columns) * cellHeight + 2;
         const Canvas& p = tiles[i].picture;
-        fillRect(sheet, x, y, x + p.width * scale, y + p.height * scale, AIR_INDEX);
+        const int px0 = places[i].x, py0 = places[i].y;
+        fillRect(sheet, px0, py0, px0 + p.width * scale, py0 + p.height * scale, AIR_INDEX);
         for (int py = 0; py < p.height * scale; ++py)
             for (int px = 0; px < p.width * scale; ++px)
-                if (const uint8_t v = pixelAt(p, px / scale, py / scale)) putPixel(sheet, x + px, y + py, v);
-        drawPlainText(sheet, x, y + p.height * scale + 3, tiles[i].label, shade(RAMP_FIRE, 0.8));
+                if (const uint8_t v = pixelAt(p, px / scale, py / scale)) putPixel(sheet, px0 + px, py0 + py, v);
+        drawPlainText(sheet, px0, py0 + p.height * scale + 3, tiles[i].label, shade(RAMP_FIRE, 0.8));
     }
     return sheet;
 }
@@ -49,7 +53,7 @@ void writeReviewSheets(const std::string& folder, const Canvas& spriteSheet, con
     sprites.push_back({crop(spriteSheet, toRect(spriteCellRule(AIM_MARKER_CELL))), "AIM 61"});
     for (int i = CHEER_CELLS_FIRST; i <= CHEER_CELLS_LAST; ++i)
         sprites.push_back({crop(spriteSheet, toRect(spriteCellRule(i))), "CHEER " + std::to_string(i)});
-    writePng(folder + "/sprites.png", contactSheet(sprites, 3, 8));
+    writePng(folder + "/sprites.png", contactSheet(sprites, 3, 1200));
 
     std::vector<Tile> items;
     for (const ItemType& t : itemTypes) {
@@ -59,9 +63,9 @@ void writeReviewSheets(const std::string& folder, const Canvas& spriteSheet, con
         items.push_back({crop(itemSheet, itemCell(t.type)),
                          std::to_string(t.type) + " " + name});
     }
-    writePng(folder + "/items.png", contactSheet(items, 2, 8));
+    writePng(folder + "/items.png", contactSheet(items, 2, 1200));
 
     std::vector<Tile> characters;
     for (int c = 1; c <= CHARACTER_COUNT; ++c) characters.push_back({characterSheets[c], characterInfo[c].heading});
-    writePng(folder + "/characters.png", contactSheet(characters, 2, 5));
+    writePng(folder + "/characters.png", contactSheet(characters, 1, 1500));
 }

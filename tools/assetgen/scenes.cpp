@@ -177,16 +177,18 @@ static void matchButton(Canvas& c, const Rect& r) {
 Canvas drawMenuPicture() {
     Canvas c = makeCanvas(640, 800);
     nightSky(c, 0, 800, 0x5747u);
-    // the moon, high in the submenus' window
-    inkedEllipse(c, 530, 90, 44, 44, RAMP_GHOST, 0.45, 1.0);
-    for (int i = 0; i < 6; ++i) shadeEllipse(c, 515 + i * 7 % 30, 78 + i * 11 % 35, 5 + i % 3, 4 + i % 2, RAMP_GHOST, 0.3, 0.6);
+    // the moon, in the submenus' window where no screen puts its texts
+    constexpr int MOON_X = 565, MOON_Y = 255;
+    inkedEllipse(c, MOON_X, MOON_Y, 40, 40, RAMP_GHOST, 0.45, 1.0);
+    for (int i = 0; i < 6; ++i)
+        shadeEllipse(c, MOON_X - 15 + i * 7 % 30, MOON_Y - 12 + i * 11 % 35, 5 + i % 3, 4 + i % 2, RAMP_GHOST, 0.3, 0.6);
     mountainRange(c, 520, 130, 170, 71, 0.35);
     mountainRange(c, 610, 90, 110, 72, 0.5);
     snowGround(c, 680);
     for (int x : {190, 212, 460, 605}) pineTree(c, x, 700 + (x % 7), 80 + x % 30);
     // the title, between the credits line and the gallery
     const std::string title = "TOMUVAKI";
-    drawLabel(c, (640 - textWidth(title, 7)) / 2, 468, title, 7, RAMP_FIRE, 1.0, 0.35, true);
+    drawLabel(c, (640 - textWidth(title, 7)) / 2, SUBMENU_WINDOW.bottom + 5, title, 7, RAMP_FIRE, 1.0, 0.35, true);
     const Rect* regions = mainMenuRegion;
     settingsButton(c, onPicture(regions[REGION_SETTINGS]));
     galleryButton(c, onPicture(regions[REGION_GALLERY]));
