@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include <nlohmann/json.hpp>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,8 +43,11 @@ static int lastMouseX, lastMouseY;
 
 static bool readNumber(const std::string& word, long low, long high, int& out) {
     if (word.empty()) return false;
+    const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+    const char* digits = word.c_str() + (hex ? 2 : 0);
+    if (!std::isxdigit(static_cast<unsigned char>(*digits))) return false;   // no sign, no blank
     char* end = nullptr;
-    long value = std::strtol(word.c_str(), &end, 0);   // 0x.. is hex, else decimal
+    long value = std::strtol(digits, &end, hex ? 16 : 10);
     if (*end || value < low || value > high) return false;
     out = int(value);
     return true;

@@ -8,6 +8,7 @@
 #include "weapons/weapons.h"
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 void* mainWindow;
 void* displayInterface;
@@ -40,35 +41,40 @@ static const char* pictureName(const PictureSlot& slot) {
     return slot.picture ? slot.picture : levelFileName[levelNumber >= 1 && levelNumber <= 3 ? levelNumber : 1];
 }
 
-#define CHARACTER_SLOT(c) PictureSlot{&characterSheet[c], characterInfo[c].picture, BLACK}
+// Every picture surface once, then the orders in which the modes load and reload them.
+static PictureSlot characterSlot(int c) { return PictureSlot{&characterSheet[c], characterInfo[c].picture, BLACK}; }
+static const PictureSlot menuSlot{&menuPicture, "ALKUV.BMP", BLACK};
+static const PictureSlot prizeSlot{&prizePicture, "PALKINTO.BMP", BLACK};
+static const PictureSlot spriteSlot{&spriteSheet, "PATIT", BLACK};
+static const PictureSlot textSlot{&textSurface, "MUSTA", BLACK};
+static const PictureSlot healthBarSlot{&healthBarPicture, "KANTTARELLI", BLACK};
+static const PictureSlot levelSlot{&levelSurface, nullptr, BLACK};
+static const PictureSlot itemSlot{&itemSheet, "ESIN", BLACK};
+static const PictureSlot craterSlot{&craterSheet, "KOLOT", WHITE};
+static const PictureSlot ghostSlot{&ghostSheet, "ENKELIT", BLACK};
 
-// The pictures in the order the set-up loads them.
 static const PictureSlot menuLoadOrder[] = {
-    {&menuPicture, "ALKUV.BMP", BLACK}, {&spriteSheet, "PATIT", BLACK}, {&textSurface, "MUSTA", BLACK},
-    CHARACTER_SLOT(1), CHARACTER_SLOT(2), CHARACTER_SLOT(3), CHARACTER_SLOT(4), CHARACTER_SLOT(5),
-    {&prizePicture, "PALKINTO.BMP", BLACK},
+    menuSlot, spriteSlot, textSlot, characterSlot(1), characterSlot(2), characterSlot(3), characterSlot(4),
+    characterSlot(5), prizeSlot,
 };
 static const PictureSlot matchLoadOrder[] = {
-    CHARACTER_SLOT(1), CHARACTER_SLOT(2), CHARACTER_SLOT(3), CHARACTER_SLOT(4), CHARACTER_SLOT(5),
-    {&textSurface, "MUSTA", BLACK}, {&healthBarPicture, "KANTTARELLI", BLACK}, {&levelSurface, nullptr, BLACK},
-    {&spriteSheet, "PATIT", BLACK}, {&itemSheet, "ESIN", BLACK}, {&craterSheet, "KOLOT", WHITE},
-    {&ghostSheet, "ENKELIT", BLACK},
+    characterSlot(1), characterSlot(2), characterSlot(3), characterSlot(4), characterSlot(5), textSlot,
+    healthBarSlot, levelSlot, spriteSlot, itemSlot, craterSlot, ghostSlot,
 };
-// The pictures in the order a lost display reloads them; a missing picture has no surface to reload. The text surface of a match is not
-// among them: it is cleared after every text anyway.
+// A lost display reloads these; a missing picture has no surface to reload. The text surface of
+// a match is not among them: it is cleared after every text anyway.
 static const PictureSlot menuRestoreOrder[] = {
-    {&prizePicture, "PALKINTO.BMP", BLACK}, {&menuPicture, "ALKUV.BMP", BLACK}, {&spriteSheet, "PATIT", BLACK},
-    {&textSurface, "MUSTA", BLACK}, CHARACTER_SLOT(1), CHARACTER_SLOT(2), CHARACTER_SLOT(3), CHARACTER_SLOT(4),
-    CHARACTER_SLOT(5),
+    prizeSlot, menuSlot, spriteSlot, textSlot, characterSlot(1), characterSlot(2), characterSlot(3),
+    characterSlot(4), characterSlot(5),
 };
 static const PictureSlot matchRestoreOrder[] = {
-    CHARACTER_SLOT(1), CHARACTER_SLOT(2), CHARACTER_SLOT(3), CHARACTER_SLOT(4), CHARACTER_SLOT(5),
-    {&healthBarPicture, "KANTTARELLI", BLACK}, {&levelSurface, nullptr, BLACK}, {&spriteSheet, "PATIT", BLACK},
-    {&itemSheet, "ESIN", BLACK}, {&craterSheet, "KOLOT", WHITE}, {&ghostSheet, "ENKELIT", BLACK},
+    characterSlot(1), characterSlot(2), characterSlot(3), characterSlot(4), characterSlot(5), healthBarSlot,
+    levelSlot, spriteSlot, itemSlot, craterSlot, ghostSlot,
 };
-#undef CHARACTER_SLOT
 
-template <size_t N> static constexpr size_t countOf(const PictureSlot (&)[N]) { return N; }
+static std::span<const PictureSlot> loadOrder(bool menuMode) {
+    return menuMode ? std::span<const PictureSlot>(menuLoadOrder) : std::span<const PictureSlot>(matchLoadOrder);
+}
 
 // Nothing can be drawn without the display, so a failed set-up ends the program.
 [[noreturn]] static void displayFailed(const char* text) {
@@ -76,13 +82,12 @@ template <size_t N> static constexpr size_t countOf(const PictureSlot (&)[N]) { 
     std::exit(1);
 }
 
-static void loadPictures(const PictureSlot* slots, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        const char* name = pictureName(slots[i]);
-        Surface* surface = loadPictureSurface(name);
-        *slots[i].surface = surface;
-        setColourKey(surface, slots[i].key);
-        if (slots[i].surface == &levelSurface && surface) {
+static void loadPictures(std::span<const PictureSlot> slots) {
+    for (const PictureSlot& slot : slots) {
+        Surface* surface = loadPictureSurface(pictureName(slot));
+        *slot.surface = surface;
+        setColourKey(surface, slot.key);
+        if (slot.surface == &levelSurface && surface) {
             levelWidth = lastPictureWidth;
             levelHeight = lastPictureHeight;
         }
@@ -121,25 +126,16 @@ int setUpDisplay(void*, int, int width, int height, int menuMode) {
     if (!backBuffer) displayFailed("Could not create backbuffer.");
     delete palette;
     palette = loadPalette("LUMI.BMP");
-    if (menuMode)
-        loadPictures(menuLoadOrder, countOf(menuLoadOrder));
-    else
-        loadPictures(matchLoadOrder, countOf(matchLoadOrder));
+    loadPictures(loadOrder(menuMode));
     return 0;
 }
 
-static void releasePictures(const PictureSlot* slots, size_t count) {
-    for (size_t i = 0; i < count; ++i) releaseSurface(*slots[i].surface);
-}
 
 void releaseModeSurfaces() {
     if (!displayInterface) return;
     releaseSurface(primarySurface);
     releaseSurface(backBuffer);
-    if (menuActive)
-        releasePictures(menuLoadOrder, countOf(menuLoadOrder));
-    else
-        releasePictures(matchLoadOrder, countOf(matchLoadOrder));
+    for (const PictureSlot& slot : loadOrder(menuActive)) releaseSurface(*slot.surface);
 }
 
 void releaseDisplay() { displayInterface = nullptr; }
@@ -159,13 +155,13 @@ void flipScreen() {
     backendPresent(backBuffer, palette);
 }
 
-static int reloadPictures(const PictureSlot* slots, size_t count) {
+static int reloadPictures(std::span<const PictureSlot> slots) {
     int result = DD_OK;
-    for (size_t i = 0; i < count; ++i) {
-        Surface* surface = *slots[i].surface;
+    for (const PictureSlot& slot : slots) {
+        Surface* surface = *slot.surface;
         if (!surface) continue;
         result = restoreSurface(surface);
-        if (result >= 0) reloadPicture(surface, pictureName(slots[i]));
+        if (result >= 0) reloadPicture(surface, pictureName(slot));
     }
     return result;
 }
@@ -174,6 +170,5 @@ int restoreSurfaces() {
     int result = restoreSurface(primarySurface);
     if (result < 0) return result;
     restoreSurface(backBuffer);
-    if (menuActive) return reloadPictures(menuRestoreOrder, countOf(menuRestoreOrder));
-    return reloadPictures(matchRestoreOrder, countOf(matchRestoreOrder));
+    return menuActive ? reloadPictures(menuRestoreOrder) : reloadPictures(matchRestoreOrder);
 }

@@ -81,3 +81,4 @@ void flipScreen();
 int restoreSurfaces();
 uint8_t nearestPaletteIndex(const Palette& pal, int r, int g, int b);
 void fillColourCube(Palette& pal);                         // the 3-3-2 cube every palette starts from
+const Palette& activePalette();                            // palette, or the cube before there is one

@@ -1,8 +1,8 @@
 // Pictures: loading bitmaps into surfaces with their colours matched to the palette, and the palette itself.
 #include "platform/bitmap.h"
 #include "platform/display.h"
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 int lastPictureWidth, lastPictureHeight;
@@ -61,12 +61,12 @@ static void paletteMapping(const Bitmap& bitmap, const Palette& pal, uint8_t map
 
 // The whole picture stretched over the whole surface, nearest pixel.
 int copyBitmapToSurface(Surface* surface, const Bitmap* bitmap) {
-    if (!surface || !bitmap || bitmap->width <= 0 || bitmap->height <= 0) return E_FAIL;
+    if (!surface || !bitmap || bitmap->width <= 0 || bitmap->height <= 0 ||
+        bitmap->pixels.size() < size_t(bitmap->width) * size_t(bitmap->height))
+        return E_FAIL;
     restoreSurface(surface);
-    Palette cube;
-    if (!palette) fillColourCube(cube);
     uint8_t mapping[256];
-    paletteMapping(*bitmap, palette ? *palette : cube, mapping);
+    paletteMapping(*bitmap, activePalette(), mapping);
     for (int y = 0; y < surface->height; ++y) {
         const uint8_t* from = &bitmap->pixels[size_t(y) * size_t(bitmap->height) / size_t(surface->height) * size_t(bitmap->width)];
         uint8_t* to = surface->pixels + y * surface->pitch;

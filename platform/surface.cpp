@@ -112,7 +112,7 @@ static bool pixelReadable(const Surface* s, int x, int y) {
 }
 
 // Before any palette is made the drawing context works with the colour cube.
-static const Palette& activePalette() {
+const Palette& activePalette() {
     static Palette cube = [] { Palette p; fillColourCube(p); return p; }();
     return palette ? *palette : cube;
 }

@@ -28,6 +28,8 @@ TEST(ScriptFormat, EveryCommandAndComments) {
                        "at 3 click\n"
                        "at 3 rclick\n"
                        "at 4 key 0x1C down\n"
+                       "at 4 key 0X2a up\n"
+                       "at 04 key 010 up\n"
                        "at 5 key 28 up\n"
                        "at 6 focus 0\n"
                        "at 7 focus 1\n"
@@ -58,6 +60,9 @@ TEST(ScriptFormat, BadLinesNameTheirLineNumber) {
         {"# fine\nstep\n", "test.script:2:"},
         {"step 0\n", "test.script:1:"},
         {"step fast\n", "test.script:1:"},
+        {"at +1 click\n", "test.script:1:"},
+        {"at 1 key 0x down\n", "test.script:1:"},
+        {"at 1 key 1e down\n", "test.script:1:"},
     };
     for (const auto& [script, prefix] : cases) {
         std::string error;
