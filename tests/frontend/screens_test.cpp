@@ -45,6 +45,12 @@ constexpr int SETTLE = 30;
 
 static std::vector<int> ints(const nlohmann::json& j) { return j.get<std::vector<int>>(); }
 
+static bool playing(const nlohmann::json& dump, const std::string& effect) {
+    for (const auto& name : dump["effectsPlaying"])
+        if (name == effect) return true;
+    return false;
+}
+
 TEST(MainMenu, StartsWithTheDefaultsAndTheCreditsLineEndsAtTheRightEdge) {
     Script s;
     s.dump(3, "start").quit(5);
@@ -107,7 +113,7 @@ TEST(MainMenu, TheGalleryRegionOpensTheGallery) {
     s.click(40, galleryPortraitHotspot(4)).dump(45, "fourth");
     // A key of code 128 or more does not close it; a click on a portrait's edge does.
     s.key(50, 0xC8).dump(60, "still-open");
-    s.click(65, galleryPortraitHotspot(1).left, 90).dump(65 + SETTLE, "closed");
+    s.click(65, galleryPortraitHotspot(1).left, 90).dump(67, "closing").dump(65 + SETTLE, "closed");
     s.quit(100);
     GameRun run(s.str());
     EXPECT_EQ(run.exitCode, 0);
@@ -115,13 +121,16 @@ TEST(MainMenu, TheGalleryRegionOpensTheGallery) {
     EXPECT_EQ(run.dump("gallery")["gallerySelection"], GALLERY_FIRST_SELECTION);
     EXPECT_EQ(run.dump("fourth")["gallerySelection"], 4);
     EXPECT_EQ(run.dump("still-open")["screen"], "gallery");
+    EXPECT_TRUE(playing(run.dump("closing"), "OMPPU"));   // a click beside the portraits clicks
     EXPECT_EQ(run.dump("closed")["screen"], "main-menu");
 }
 
 TEST(Gallery, AnOrdinaryKeyClosesIt) {
     Script s;
-    s.click(5, mainMenuRegion[REGION_GALLERY]).key(5 + SETTLE, 0x1E).dump(5 + 2 * SETTLE, "closed").quit(80);
+    s.click(5, mainMenuRegion[REGION_GALLERY]).key(5 + SETTLE, 0x1E).dump(7 + SETTLE, "closing");
+    s.dump(5 + 2 * SETTLE, "closed").quit(80);
     GameRun run(s.str());
+    EXPECT_FALSE(playing(run.dump("closing"), "OMPPU"));   // a key closes it silently
     EXPECT_EQ(run.dump("closed")["screen"], "main-menu");
     EXPECT_EQ(run.dump("closed")["gallerySelection"], 0);
 }
@@ -217,7 +226,7 @@ TEST(KeyConfiguration, AClickedBindingTakesTheNextKeyAndEscCancels) {
     s.click(60, keyRows[1].hotspot).dump(64, "waiting");
     s.key(66, 0x2A).dump(72, "captured");
     s.click(75, keyRows[2].hotspot).key(80, SCAN_ESCAPE).dump(86, "cancelled");
-    s.click(90, keyRows[8].hotspot).key(94, 0xFE).dump(100, "unbindable");
+    s.click(90, keyRows[8].hotspot).dump(92, "rope-waiting").key(94, 0xFE).dump(100, "unbindable");
     s.key(102, 0x39).dump(106, "rope");
     s.click(110, keyListBackHotspot).dump(116, "back-to-players");
     s.click(120, keyChoiceBackHotspot).dump(126, "back-to-settings");
@@ -228,6 +237,9 @@ TEST(KeyConfiguration, AClickedBindingTakesTheNextKeyAndEscCancels) {
     EXPECT_EQ(run.dump("list")["screen"], "keys-list");
     EXPECT_EQ(run.dump("list")["keysPlayer"], 1);
     EXPECT_EQ(run.dump("waiting")["keyWaiting"], 1);
+    EXPECT_TRUE(playing(run.dump("waiting"), "OMPPU"));
+    EXPECT_EQ(run.dump("rope-waiting")["keyWaiting"], 8);
+    EXPECT_FALSE(playing(run.dump("rope-waiting"), "OMPPU"));   // the rope row alone is silent
     EXPECT_EQ(ints(run.dump("captured")["keyUp"])[1], 0x2A);
     EXPECT_EQ(run.dump("captured")["keyWaiting"], 0);
     EXPECT_EQ(ints(run.dump("cancelled")["keyDown"])[1], 0xD0);
@@ -264,6 +276,7 @@ TEST(MatchSetup, TwoPlayersWithAThrowEachThenTheLevelAndAMatchEndedByEscape) {
     EXPECT_EQ(first["playerCount"], 2);
     EXPECT_EQ(first["setupPlayer"], 1);
     EXPECT_EQ(run.dump("flying")["setupChosen"], 5);
+    EXPECT_TRUE(playing(run.dump("flying"), "RAJAH2"));
     EXPECT_EQ(run.dump("second")["setupPlayer"], 2);
     EXPECT_EQ(run.dump("second")["setupChosen"], 0);
     const nlohmann::json level = run.dump("level");
@@ -275,7 +288,9 @@ TEST(MatchSetup, TwoPlayersWithAThrowEachThenTheLevelAndAMatchEndedByEscape) {
     EXPECT_EQ(match["menuActive"], 0);
     EXPECT_EQ(match["levelNumber"], 1);
     EXPECT_EQ(match["playerCount"], 2);
+    EXPECT_TRUE(playing(match, "RAJAH1"));
     const nlohmann::json results = run.dump("results");
+    EXPECT_TRUE(playing(results, "HURRAA"));
     EXPECT_EQ(results["screen"], "results");
     EXPECT_EQ(results["resultsPhase"], 1);
     EXPECT_EQ(results["menuActive"], 1);
@@ -283,6 +298,7 @@ TEST(MatchSetup, TwoPlayersWithAThrowEachThenTheLevelAndAMatchEndedByEscape) {
     EXPECT_EQ(menu["screen"], "main-menu");     // three clicks end the ceremony of two players
     EXPECT_EQ(menu["playerCount"], 4);          // the game data are reset
     EXPECT_EQ(menu["levelNumber"], 1);
+    EXPECT_FALSE(playing(menu, "HURRAA"));
 }
 
 TEST(MatchSetup, ThreePlayersASecondClickInFlightCompletesTheChoiceAndAKeyChoosesAtOnce) {
