@@ -95,19 +95,20 @@ static bool cyclesFrames(int kind) {
 // What some kinds throw off at every update, at their own position.
 struct Trail {
     int8_t kind;
+    bool afterTimer;                // only once the slot's timer has run out
     int8_t count;
     uint8_t mode;
     int8_t spawned, otherSpawned;   // otherSpawned 0: no choice
 };
 static constexpr Trail trails[] = {
-    {4, 9, SPAWN_SCATTER, 19, 21},   // only once its timer has run out
-    {34, 1, SPAWN_DRIFT, 16, 0},     {33, 1, SPAWN_SCATTER, 3, 5}, {51, 2, SPAWN_SCATTER, 107, 0},
-    {27, 1, SPAWN_DRIFT, 101, 0},    {54, 1, SPAWN_DRIFT, 108, 0},
+    {4, true, 9, SPAWN_SCATTER, 19, 21},    {34, false, 1, SPAWN_DRIFT, 16, 0},
+    {33, false, 1, SPAWN_SCATTER, 3, 5},    {51, false, 2, SPAWN_SCATTER, 107, 0},
+    {27, false, 1, SPAWN_DRIFT, 101, 0},    {54, false, 1, SPAWN_DRIFT, 108, 0},
 };
 
 static void leaveTrail(int slot, int kind, int px, int py, int8_t owner) {
     for (const Trail& t : trails) {
-        if (t.kind != kind || (kind == 4 && projectileTimer[slot] != 0)) continue;
+        if (t.kind != kind || (t.afterTimer && projectileTimer[slot] != 0)) continue;
         for (int n = 0; n < t.count; ++n) {
             int8_t spawned = t.spawned;
             if (t.otherSpawned != 0 && randomInt(2) != 0) spawned = t.otherSpawned;
