@@ -205,6 +205,25 @@ TEST(SettingsMenu, EveryArrowStopsAtItsEnds) {
     EXPECT_EQ(std::vector<uint8_t>(conf.begin(), conf.begin() + 10), (std::vector<uint8_t>{4, 0, 50, 0, 1, 5, 0, 0, 0, 0}));
 }
 
+TEST(SettingsMenu, SettingsAndKeysSurviveARestart) {
+    Script first;
+    first.click(5, mainMenuRegion[REGION_SETTINGS]).click(40, settingsHotspots[7].hotspot);   // rain on
+    first.click(45, settingsHotspots[HOTSPOT_SETTINGS_KEYS].hotspot).click(55, keyChoicePlayerHotspot[4]);
+    first.click(65, keyRows[7].hotspot).key(70, 0x1C);   // player 4 fires with Enter
+    first.click(80, keyListBackHotspot).click(90, keyChoiceBackHotspot).click(100, settingsHotspots[HOTSPOT_SETTINGS_BACK].hotspot);
+    first.quit(140);
+    GameRun run(first.str());
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<uint8_t> conf = run.confDat();
+    Script second;
+    second.dump(3, "restarted").quit(5);
+    GameRun again(second.str(), &conf);
+    const nlohmann::json d = again.dump("restarted");
+    EXPECT_EQ(d["rainEnabled"], 1);
+    EXPECT_EQ(ints(d["keyFire"])[4], 0x1C);
+    EXPECT_EQ(ints(d["keyUp"])[1], 0xC8);
+}
+
 TEST(SettingsMenu, AKillLimitOffTheStepsStaysOffThem) {
     std::vector<uint8_t> conf{2, 0, 47, 5, 2, 2, 0, 1, 0, 0};
     Script s;
