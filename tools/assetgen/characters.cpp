@@ -88,8 +88,11 @@ static void drawWhiteSprinter(Canvas& c, const Pose& p) {
     foot(c, 21 + stretch * 8, 0, 4, 2, RAMP_SNOW, 0.35, 0.7);
     // tail
     inkedEllipse(c, 13, by - 4, 5, 5, RAMP_SNOW, 0.55, 1.0);
-    // body, leaning into the run
+    // body, leaning into the run, with a strong haunch and a chest
     inkedEllipse(c, 30, by, 15, 9, RAMP_SNOW, 0.45, 1.0);
+    inkedEllipse(c, 22, by + 2, 8, 7, RAMP_SNOW, 0.45, 1.0);
+    shadeEllipse(c, 38, by + 1, 7, 7, RAMP_SNOW, 0.5, 1.0);
+    shadeEllipse(c, 29, by - 1, 12, 7, RAMP_SNOW, 0.5, 1.0);
     // near legs
     inkedLimb(c, 42, by + 5, 46 + stretch * 9, GROUND - 2, 2.2, RAMP_SNOW, 0.45, 0.95);
     inkedLimb(c, 24, by + 5, 22 - stretch * 8, GROUND - 2, 2.4, RAMP_SNOW, 0.45, 0.95);

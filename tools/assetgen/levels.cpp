@@ -10,13 +10,19 @@ struct LevelMap {
     int width, height;
     std::vector<uint8_t> material;
     std::vector<float> openness;      // carving field: how far inside a carved space a pixel is
+    std::vector<uint8_t> light;       // shaped lighting of drawn bodies (stems, caps), 128 = none
 };
 
 static LevelMap makeMap(int width, int height, Material fill) {
-    LevelMap m{width, height, std::vector<uint8_t>(size_t(width) * height, fill), std::vector<float>(size_t(width) * height, 0.f)};
+    LevelMap m{width, height, std::vector<uint8_t>(size_t(width) * height, fill), std::vector<float>(size_t(width) * height, 0.f),
+               std::vector<uint8_t>(size_t(width) * height, 128)};
     return m;
 }
 static uint8_t& cellAt(LevelMap& m, int x, int y) { return m.material[size_t(y) * m.width + x]; }
+static void paint(LevelMap& m, int x, int y, Material v, double light) {
+    cellAt(m, x, y) = v;
+    m.light[size_t(y) * m.width + x] = uint8_t(std::clamp(light, 0.0, 1.0) * 255);
+}
 static bool inside(const LevelMap& m, int x, int y) { return x >= 0 && y >= 0 && x < m.width && y < m.height; }
 
 // Raises the carving field inside a soft disk; the later threshold turns it into air.
@@ -137,8 +143,10 @@ static void growMushroom(LevelMap& m, const Mushroom& s, uint32_t seed) {
     for (int y = int(capY); y <= int(s.groundY) + 30; ++y) {   // a slightly bent stem, wider at the foot
         const double t = (y - capY) / s.height;
         const double cx = s.x + std::sin(t * 2.4 + seed) * 12, r = s.stemRadius * (1 + 0.35 * t * t);
-        for (int x = int(cx - r); x <= int(cx + r); ++x)
-            if (inside(m, x, y)) cellAt(m, x, y) = STEM;
+        for (int x = int(cx - r); x <= int(cx + r); ++x) {
+            const double across = (x - cx) / r;   // a lit cylinder
+            if (inside(m, x, y)) paint(m, x, y, STEM, 0.75 - 0.55 * across - 0.35 * across * across);
+        }
     }
     // the cap: a dome with a flat underside, a living platform
     const double rx = s.capRadius, ry = s.capRadius * 0.42;
@@ -147,7 +155,10 @@ static void growMushroom(LevelMap& m, const Mushroom& s, uint32_t seed) {
             if (!inside(m, x, y)) continue;
             const double dy = y < capY ? (y - capY) / ry : (y - capY) / (ry * 0.35);
             const double d = std::hypot((x - s.x) / rx, dy) + (valueNoise(x / 20.0, y / 20.0, seed) - 0.5) * 0.1;
-            if (d < 1) cellAt(m, x, y) = s.cap;
+            if (d >= 1) continue;
+            const double nx = (x - s.x) / rx, ny = y < capY ? (y - capY) / ry : 0.0;   // a lit dome
+            const double nz = std::sqrt(std::max(0.0, 1 - nx * nx - ny * ny));
+            paint(m, x, y, s.cap, 0.2 + 0.8 * std::max(0.0, -0.4 * nx - 0.5 * ny + 0.6 * nz));
         }
     // shelf fungi up the stem: steps for climbing
     for (int k = 0; ; ++k) {
@@ -276,7 +287,7 @@ static AirDistances measureAir(const LevelMap& m) {
     return d;
 }
 
-struct Texel { int up, down, side; double grain, blotch; };
+struct Texel { int up, down, side; double grain, blotch, light; };
 
 // The look of one solid pixel: its ramp and lightness.
 static uint8_t texel(Material material, const Texel& s, int x, int y, int level) {
@@ -310,15 +321,15 @@ static uint8_t texel(Material material, const Texel& s, int x, int y, int level)
     }
     case STEM: {
         const double fibre = 0.06 * std::sin(x * 1.3 + s.blotch * 10);
-        t = 0.75 + fibre - (s.side < 8 ? (8 - s.side) * 0.05 : 0) + (s.grain - 0.5) * 0.1;
+        t = 0.2 + 0.75 * s.light + fibre + (s.grain - 0.5) * 0.1;
         ramp = RAMP_SKIN;
         break;
     }
     case RED_CAP: case PURPLE_CAP: {
         ramp = material == RED_CAP ? RAMP_RED : RAMP_PURPLE;
         const double spot = valueNoise(x / 17.0, y / 12.0, material * 7u);
-        if (spot > 0.78 && s.down > 8 && s.up > 3) return shadeDithered(RAMP_GREY, 0.8 + (s.up < 12 ? 0.15 : 0), x, y);   // spots
-        t = 0.45 + (s.up < 14 ? 0.35 - s.up * 0.02 : 0) - (s.down < 10 ? (10 - s.down) * 0.04 : 0) + (s.blotch - 0.5) * 0.2;
+        if (spot > 0.76 && s.down > 8 && s.up > 3) return shadeDithered(RAMP_SNOW, 0.55 + 0.45 * s.light, x, y);   // spots
+        t = 0.1 + 0.85 * s.light + (s.up < 4 ? 0.15 : 0) - (s.down < 10 ? (10 - s.down) * 0.04 : 0) + (s.blotch - 0.5) * 0.12;
         if (s.down < 8 && (x % 6) < 2) return shade(RAMP_SKIN, 0.35);   // gills under the cap
         break;
     }
@@ -338,6 +349,7 @@ static uint8_t texel(Material material, const Texel& s, int x, int y, int level)
         break;
     default: t = 0.5; ramp = RAMP_GREY; break;
     }
+    if (nearest <= 1) t -= 0.22;   // a darker rim where the body meets the air
     return shadeDithered(ramp, std::clamp(t + (s.grain - 0.5) * 0.12, 0.02, 1.0), x, y);
 }
 
@@ -350,7 +362,7 @@ static Canvas texture(const LevelMap& m, int level) {
             const Material material = Material(m.material[i]);
             if (material == AIR) continue;
             const Texel s{d.up[i], d.down[i], d.side[i], valueNoise(x / 3.0, y / 3.0, 90 + level),
-                            fractalNoise(x / 45.0, y / 45.0, 95 + level, 3)};
+                            fractalNoise(x / 45.0, y / 45.0, 95 + level, 3), m.light[i] / 255.0};
             c.pixels[i] = texel(material, s, x, y, level);
         }
     return c;
