@@ -225,3 +225,20 @@ TEST_F(SettingsFile, AnUnwritablePlaceIsSilentlySkipped) {
     EXPECT_EQ(writeSettingsFile("no-such-folder/conf.dat"), -1);
     EXPECT_FALSE(fs::exists("no-such-folder"));
 }
+
+TEST_F(SettingsFile, AReadOnlyFolderKeepsTheOldFileAndTheSettings) {
+    const std::vector<uint8_t> before = defaultFile();
+    fs::permissions(scratch.path, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool stillWritable = std::ofstream("probe").good();
+    std::error_code ignored;
+    fs::remove("probe", ignored);
+    if (stillWritable) {
+        fs::permissions(scratch.path, fs::perms::owner_all);
+        GTEST_SKIP() << "permissions do not bind this user (root)";
+    }
+    killLimit = 10;
+    EXPECT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), -1);
+    fs::permissions(scratch.path, fs::perms::owner_all);
+    EXPECT_EQ(readBytes(), before);
+    EXPECT_EQ(killLimit, 10);
+}
