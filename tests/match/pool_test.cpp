@@ -1,6 +1,8 @@
 // The projectile pool and the five spawn modes.
 #include "match_fixture.h"
 #include <cmath>
+#include "platform/bitmap.h"
+#include "platform/sound.h"
 
 class PoolTest : public MatchTest {};
 
@@ -189,4 +191,47 @@ TEST_F(PoolTest, ASpawnClearsTheTimerOfTheSlotItTakes) {
     projectileTimer[1] = 999;
     spawnProjectile(SPAWN_SCATTER, 0, 0, 13, 0);
     EXPECT_EQ(projectileTimer[1], 0);
+}
+
+class PoolSoundTest : public PoolTest {
+protected:
+    void SetUp() override {
+        PoolTest::SetUp();
+        installEmbeddedResources();
+        setUpSound();
+        ASSERT_NE(SINKO, nullptr);
+        for (int i = 0; i < effectTableCount; ++i)
+            if (effectTable[i].handle) stopEffect(*effectTable[i].handle);
+    }
+    void TearDown() override {
+        releaseSound();
+        PoolTest::TearDown();
+    }
+};
+
+TEST_F(PoolSoundTest, PatusGrenadeLauncherSoundsLikeARocket) {
+    playerCharacter[1] = 4;
+    spawnProjectile(SPAWN_FIRE, 0, 0, 37, 1);
+    EXPECT_TRUE(effectPlaying(SINKO));
+    EXPECT_FALSE(effectPlaying(PISTOOLI));
+    spawnProjectile(SPAWN_FIRE, 0, 0, 35, 1);
+    EXPECT_TRUE(effectPlaying(PISTOOLI));
+    spawnProjectile(SPAWN_FIRE, 0, 0, 38, 1);
+    EXPECT_TRUE(effectPlaying(RAJAH2));
+}
+
+TEST_F(PoolSoundTest, AFullPoolStillSounds) {
+    fillPool(2);
+    spawnProjectile(SPAWN_SCATTER, 0, 0, 22, 0);
+    EXPECT_TRUE(effectPlaying(PAIVAS));
+    spawnProjectile(SPAWN_SCATTER, 0, 0, 4, 0);
+    EXPECT_TRUE(effectPlaying(KIMPTATTI));
+}
+
+TEST_F(PoolSoundTest, TheLumpCutsTheApplesSoundShort) {
+    spawnProjectile(SPAWN_SCATTER, 0, 0, 48, 0);
+    EXPECT_TRUE(effectPlaying(OMPPU));
+    spawnProjectile(SPAWN_SCATTER, 0, 0, 49, 0);
+    EXPECT_FALSE(effectPlaying(OMPPU));
+    EXPECT_TRUE(effectPlaying(PAIVAS));
 }
