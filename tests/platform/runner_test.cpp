@@ -118,9 +118,12 @@ TEST(HeadlessRun, ScriptedRunWritesItsDump) {
     ASSERT_EQ(run.exitCode, 0) << readText(run.folder / "log.txt");
     ASSERT_TRUE(fs::exists(run.folder / "out" / "shot.png"));
     std::ifstream png(run.folder / "out" / "shot.png", std::ios::binary);
-    char signature[8] = {};
-    png.read(signature, 8);
-    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), 24);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 1, 3), "PNG");
+    auto bigEndian = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    EXPECT_EQ(bigEndian(16), 640);   // the menu's whole screen
+    EXPECT_EQ(bigEndian(20), 480);
     nlohmann::json state = nlohmann::json::parse(readText(run.folder / "out" / "shot.json"));
     EXPECT_EQ(state["flip"], 10);
     EXPECT_EQ(state["tick"], 100000 + 10 * 25);

@@ -1,5 +1,6 @@
 // Waves and effects: the wave parser, and the play, stop, restart and looping rules on the headless clock.
 #include "fixtures.h"
+#include "platform/backend.h"
 #include "platform/backends.h"
 #include "platform/sound.h"
 #include <gtest/gtest.h>
@@ -154,6 +155,36 @@ TEST_F(Effects, LoopingPlaysUntilStopped) {
     EXPECT_EQ(playEffect(effect), 0);
     stopEffect(effect);
     EXPECT_FALSE(effectPlaying(effect));
+}
+
+// The mixer: a wave at the device rate comes out sample for sample on both channels, and two
+// loud voices saturate instead of wrapping around.
+TEST_F(Effects, MixerOutputsTheSamplesAndSaturates) {
+    std::vector<uint8_t> loud = makeWave(44100, 16, 1, 600);
+    for (size_t i = 0; i < 600; ++i) put16(loud, 44 + i * 2, uint16_t(i < 300 ? 1000 + i : 30000));
+    Resource more[] = {{"WAV", "LOUD", loud.data(), loud.size()}};
+    installResources(more, 1);
+    Effect* a = createEffect("LOUD", 1);
+    Effect* b = createEffect("LOUD", 1);
+    ASSERT_NE(a, nullptr);
+    playEffect(a);
+    std::vector<int16_t> out(512 * 2);
+    mixAudio(out.data(), 512);
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_EQ(out[size_t(i) * 2], 1000 + i) << i;
+        ASSERT_EQ(out[size_t(i) * 2 + 1], 1000 + i) << i;
+    }
+    stopEffect(a);
+    playEffect(a);
+    playEffect(b);
+    mixAudio(out.data(), 512);
+    EXPECT_EQ(out[0], 2000);
+    EXPECT_EQ(out[2 * 400], 32767);
+    mixAudio(out.data(), 512);   // both ended after 600 frames: silence follows
+    EXPECT_EQ(out[2 * 100], 0);
+    EXPECT_FALSE(effectPlaying(a));
+    destroyEffect(a);
+    destroyEffect(b);
 }
 
 TEST_F(Effects, NullEffectIsIgnored) {
