@@ -195,3 +195,17 @@ TEST_F(ControlsTest, HoldingTheWeaponKeyChangesOnlyOnce) {
     for (int i = 0; i < 4; ++i) runControls();
     EXPECT_EQ(playerWeaponSlot[1], 2);
 }
+
+TEST_F(ControlsTest, WeaponsWithVoicesOfTheirOwn) {
+    startSound();
+    struct Case { int character, slot; Effect** effect; };
+    for (const Case& c : {Case{1, 3, &OHJUS}, Case{2, 4, &KANA}, Case{4, 2, &KONKKARI}}) {
+        giveWeapon(1, c.character, c.slot, 50);
+        playerFireCooldown[1] = 0;
+        stopEffect(*c.effect);
+        press(keyFire[1]);
+        runControls();
+        release(keyFire[1]);
+        EXPECT_TRUE(effectPlaying(*c.effect)) << "character " << c.character << " slot " << c.slot;
+    }
+}

@@ -6,9 +6,11 @@
 #include "weapons/weapons.h"
 #include "app/app.h"
 #include "platform/backend.h"
+#include "platform/bitmap.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
+#include "platform/sound.h"
 
 constexpr uint8_t GROUND = 40;          // any index but 0 is solid
 constexpr uint8_t SPRITE_INK = 77;      // what the test pictures are painted with
@@ -49,6 +51,15 @@ protected:
         releaseSurface(textSurface);
         for (int32_t& key : keyState) key = 0;
         clearKeyMatrix();
+        if (soundDevice) releaseSound();
+    }
+
+    // The program's own effects on the headless device, all silent to begin with.
+    static void startSound() {
+        installEmbeddedResources();
+        setUpSound();
+        for (int i = 0; i < effectTableCount; ++i)
+            if (effectTable[i].handle) stopEffect(*effectTable[i].handle);
     }
 
     static void useScreen(int width, int height) {

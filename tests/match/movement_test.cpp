@@ -227,3 +227,26 @@ TEST_F(MovementTest, FrameRectOutlinesAndClipsAtTheBuffer) {
     EXPECT_EQ(screenPixel(600, 479), 9);
     EXPECT_EQ(screenPixel(639, 460), 9);
 }
+
+TEST_F(MovementTest, EachCharacterJumpsWithItsOwnVoice) {
+    startSound();
+    fillScreen(0, 300, 320, 480);
+    struct Case { int character; Effect** first; Effect** second; };
+    const Case cases[] = {{1, &HYPPY1, &KIVIMHYP}, {2, &HYPPY1, nullptr}, {3, &HYPPY1, &HUUSTOHYP},
+                          {4, &MIESHYP, nullptr}, {5, &SLODAHYP, nullptr}};
+    for (const Case& c : cases) {
+        for (Effect** e : {&HYPPY1, &KIVIMHYP, &HUUSTOHYP, &MIESHYP, &SLODAHYP}) stopEffect(*e);
+        playerCharacter[1] = uint8_t(c.character);
+        place(1, 100, 300 - 61);
+        lookAt(1, 0, 0);
+        hold(keyJump[1]);
+        jumpTest(1);
+        int playing = 0;
+        for (Effect** e : {&HYPPY1, &KIVIMHYP, &HUUSTOHYP, &MIESHYP, &SLODAHYP}) playing += effectPlaying(*e);
+        EXPECT_TRUE(effectPlaying(*c.first)) << "character " << c.character;
+        if (c.second) {
+            EXPECT_TRUE(effectPlaying(*c.second)) << "character " << c.character;
+        }
+        EXPECT_EQ(playing, c.second ? 2 : 1) << "character " << c.character;
+    }
+}

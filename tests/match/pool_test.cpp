@@ -1,8 +1,6 @@
 // The projectile pool and the five spawn modes.
 #include "match_fixture.h"
 #include <cmath>
-#include "platform/bitmap.h"
-#include "platform/sound.h"
 
 class PoolTest : public MatchTest {};
 
@@ -197,15 +195,8 @@ class PoolSoundTest : public PoolTest {
 protected:
     void SetUp() override {
         PoolTest::SetUp();
-        installEmbeddedResources();
-        setUpSound();
+        startSound();
         ASSERT_NE(SINKO, nullptr);
-        for (int i = 0; i < effectTableCount; ++i)
-            if (effectTable[i].handle) stopEffect(*effectTable[i].handle);
-    }
-    void TearDown() override {
-        releaseSound();
-        PoolTest::TearDown();
     }
 };
 
