@@ -154,6 +154,15 @@ TEST_P(Level, HasRoomyOpenSpacesAndPlentyOfGround) {
     EXPECT_LT(airTotal, all * 3 / 4);
 }
 
+// The rope is drawn in its own four colours; no terrain may wear them, or the rope would vanish.
+TEST_P(Level, NoTerrainWearsTheRopeColours) {
+    const Bitmap& b = picture(levelFiles[GetParam()].path);
+    int ropeColoured = 0;
+    for (uint8_t v : b.pixels)
+        for (uint8_t rope : ropeIndexes) ropeColoured += v == rope;
+    EXPECT_EQ(ropeColoured, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::Range(1, LEVEL_COUNT + 1));
 
 TEST(Pictures, OnlyOneLevelOpensToTheBottomEdge) {

@@ -19,8 +19,7 @@ void buildPalette();
 uint8_t shade(Ramp ramp, double t);                          // t from 0 (darkest) to 1 (lightest)
 uint8_t shadeDithered(Ramp ramp, double t, int x, int y);    // ordered dither between neighbours
 uint8_t nearestIndex(int red, int green, int blue);
-Ramp rampOf(uint8_t index);                                  // RAMP_COUNT for indexes outside ramps
-double rampPosition(uint8_t index);                          // 0..1 inside its ramp
+double rampPosition(uint8_t index);                          // 0..1 inside its ramp, 1 outside ramps
 constexpr uint8_t INK = 1;                                   // outlines: the darkest grey, never black
 
 // ---- seeded randomness (canvas.cpp)

@@ -25,11 +25,21 @@ static constexpr RampStops ramps[RAMP_COUNT] = {
     /* fire    */ {145, 16, {{70, 10, 2}, {176, 36, 4}, {244, 120, 10}, {255, 210, 60}, {255, 252, 210}}, 5},
     /* water   */ {161, 16, {{6, 14, 56}, {18, 56, 140}, {44, 120, 214}, {120, 192, 246}, {210, 240, 255}}, 5},
     /* wood    */ {177, 16, {{40, 22, 10}, {102, 62, 28}, {168, 116, 58}, {216, 170, 102}, {246, 222, 160}}, 5},
-    /* blood   */ {193, 16, {{36, 0, 6}, {104, 2, 12}, {176, 16, 20}, {230, 70, 60}, {255, 150, 140}}, 5},
-    /* slime   */ {209, 16, {{8, 32, 12}, {28, 100, 34}, {84, 186, 56}, {170, 236, 90}, {230, 255, 180}}, 5},
-    /* ghost   */ {225, 12, {{70, 70, 116}, {140, 140, 196}, {200, 200, 238}, {246, 246, 255}}, 4},
+    /* blood   */ {197, 16, {{36, 0, 6}, {104, 2, 12}, {176, 16, 20}, {230, 70, 60}, {255, 150, 140}}, 5},
+    /* slime   */ {213, 16, {{8, 32, 12}, {28, 100, 34}, {84, 186, 56}, {170, 236, 90}, {230, 255, 180}}, 5},
+    /* ghost   */ {229, 8, {{70, 70, 116}, {140, 140, 196}, {200, 200, 238}, {246, 246, 255}}, 4},
     /* night   */ {242, 13, {{4, 6, 22}, {12, 18, 48}, {30, 36, 84}, {64, 56, 110}, {104, 84, 136}}, 5},
 };
+
+// Each ramp's palette indexes, in order from its first, passing over the rope's own entries so
+// that nothing else is ever drawn in the rope's colours.
+static uint8_t rampIndexes[RAMP_COUNT][16];
+
+static bool isRopeIndex(int i) {
+    for (uint8_t r : ropeIndexes)
+        if (r == i) return true;
+    return false;
+}
 
 // The menu's text colours, so the texts the game draws keep their exact shades.
 static constexpr PaletteColour textColours[] = {
@@ -43,12 +53,17 @@ static PaletteColour mix(PaletteColour a, PaletteColour b, double t) {
 
 void buildPalette() {
     gamePalette[AIR_INDEX] = {0, 0, 0};
-    for (const RampStops& r : ramps)
-        for (int i = 0; i < r.count; ++i) {
+    for (int ramp = 0; ramp < RAMP_COUNT; ++ramp) {
+        const RampStops& r = ramps[ramp];
+        int index = r.first;
+        for (int i = 0; i < r.count; ++i, ++index) {
+            while (isRopeIndex(index)) ++index;
             const double along = double(i) / (r.count - 1) * (r.stopCount - 1);
             const int stop = std::min(int(along), r.stopCount - 2);
-            gamePalette[r.first + i] = mix(r.stops[stop], r.stops[stop + 1], along - stop);
+            gamePalette[index] = mix(r.stops[stop], r.stops[stop + 1], along - stop);
+            rampIndexes[ramp][i] = uint8_t(index);
         }
+    }
     for (int i = 0; i < int(std::size(textColours)); ++i) gamePalette[FIRST_TEXT_COLOUR + i] = textColours[i];
     for (int i = 0; i < 4; ++i) gamePalette[ropeIndexes[i]] = ropeColours[i];
     gamePalette[WHITE_INDEX] = {255, 255, 255};
@@ -56,8 +71,7 @@ void buildPalette() {
 
 uint8_t shade(Ramp ramp, double t) {
     const RampStops& r = ramps[ramp];
-    const int step = int(std::lround(std::clamp(t, 0.0, 1.0) * (r.count - 1)));
-    return uint8_t(r.first + step);
+    return rampIndexes[ramp][std::lround(std::clamp(t, 0.0, 1.0) * (r.count - 1))];
 }
 
 // 4 x 4 ordered dither: smooth gradients out of sixteen shades.
@@ -70,7 +84,7 @@ uint8_t shadeDithered(Ramp ramp, double t, int x, int y) {
     const double threshold = (bayer[y & 3][x & 3] + 0.5) / 16.0;
     int step = int(scaled);
     if (scaled - step > threshold) ++step;
-    return uint8_t(r.first + std::min(step, r.count - 1));
+    return rampIndexes[ramp][std::min(step, r.count - 1)];
 }
 
 uint8_t nearestIndex(int red, int green, int blue) {
@@ -83,14 +97,9 @@ uint8_t nearestIndex(int red, int green, int blue) {
     return uint8_t(best);
 }
 
-Ramp rampOf(uint8_t index) {
-    for (int r = 0; r < RAMP_COUNT; ++r)
-        if (index >= ramps[r].first && index < ramps[r].first + ramps[r].count) return Ramp(r);
-    return RAMP_COUNT;
-}
-
 double rampPosition(uint8_t index) {
-    const Ramp r = rampOf(index);
-    if (r == RAMP_COUNT) return 1.0;
-    return double(index - ramps[r].first) / (ramps[r].count - 1);
+    for (int r = 0; r < RAMP_COUNT; ++r)
+        for (int i = 0; i < ramps[r].count; ++i)
+            if (rampIndexes[r][i] == index) return double(i) / (ramps[r].count - 1);
+    return 1.0;
 }
