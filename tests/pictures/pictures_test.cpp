@@ -2,6 +2,7 @@
 // the levels, the body placement of the characters and no empty cell where the game draws one.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +153,23 @@ TEST_P(Level, HasRoomyOpenSpacesAndPlentyOfGround) {
     const int airTotal = s(b.width, b.height), all = b.width * b.height;
     EXPECT_GT(airTotal, all / 4);
     EXPECT_LT(airTotal, all * 3 / 4);
+}
+
+// Players must be able to meet: nearly all air is one connected space with the start.
+TEST_P(Level, AirIsOneConnectedSpace) {
+    const Bitmap& b = picture(levelFiles[GetParam()].path);
+    resetGameData();
+    std::vector<uint8_t> seen(b.pixels.size(), 0);
+    std::vector<int> queue{int(playerY[1] + 35) * b.width + int(playerX[1] + 35)};
+    seen[queue[0]] = 1;
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int i = queue[head], x = i % b.width, y = i / b.width;
+        for (const int next : {x > 0 ? i - 1 : -1, x + 1 < b.width ? i + 1 : -1, y > 0 ? i - b.width : -1,
+                               y + 1 < b.height ? i + b.width : -1})
+            if (next >= 0 && !seen[next] && b.pixels[next] == AIR_INDEX) seen[next] = 1, queue.push_back(next);
+    }
+    const long air = std::count(b.pixels.begin(), b.pixels.end(), AIR_INDEX);
+    EXPECT_GT(long(queue.size()), air * 97 / 100) << queue.size() << " of " << air << " air pixels reached";
 }
 
 // The rope is drawn in its own four colours; no terrain may wear them, or the rope would vanish.

@@ -142,7 +142,7 @@ static void growMushroom(LevelMap& m, const Mushroom& s, uint32_t seed) {
     const double capY = s.groundY - s.height;
     for (int y = int(capY); y <= int(s.groundY) + 30; ++y) {   // a slightly bent stem, wider at the foot
         const double t = (y - capY) / s.height;
-        const double cx = s.x + std::sin(t * 2.4 + seed) * 12, r = s.stemRadius * (1 + 0.35 * t * t);
+        const double cx = s.x + std::sin(t * 2.4 + seed) * std::min(12.0, s.height * 0.05), r = s.stemRadius * (1 + 0.35 * t * t);
         for (int x = int(cx - r); x <= int(cx + r); ++x) {
             const double across = (x - cx) / r;   // a lit cylinder
             if (inside(m, x, y)) paint(m, x, y, STEM, 0.75 - 0.55 * across - 0.35 * across * across);
@@ -165,7 +165,7 @@ static void growMushroom(LevelMap& m, const Mushroom& s, uint32_t seed) {
         const double y = s.groundY - 95 - k * 95;
         if (y < capY + ry * 0.6 + 60) break;
         const double side = (k & 1) ? 1 : -1;
-        const double t = (y - capY) / s.height, cx = s.x + std::sin(t * 2.4 + seed) * 12;
+        const double t = (y - capY) / s.height, cx = s.x + std::sin(t * 2.4 + seed) * std::min(12.0, s.height * 0.05);
         const double edge = cx + side * s.stemRadius * (1 + 0.35 * t * t);
         for (int yy = int(y - 10); yy <= int(y + 12); ++yy)
             for (int xx = int(edge - 10); xx != int(edge + side * 62); xx += int(side)) {
@@ -186,18 +186,29 @@ static LevelMap planMushrooms(int width, int height) {
     // burrows under the meadow
     carveTunnel(m, {300, height - 170.0}, {1000, height - 130.0}, 70, 31);
     carveTunnel(m, {1000, height - 130.0}, {1750, height - 190.0}, 70, 32);
+    for (const double x : {300.0, 1750.0})   // a way down into them at each end
+        carveTunnel(m, {x - 40, groundLine(int(x - 40), height) - 60}, {x, height - 180.0}, 72, uint32_t(34 + x));
     applyCarving(m, 33);
     Rng rng{0x5E1Au};
     // the start mushroom carries the players; the others stand across the land
     const double startCapTop = START_FLOOR - 10 + 215 * 0.42;   // the dome's top lands just under the start boxes
     growMushroom(m, {235, groundLine(235, height), groundLine(235, height) - startCapTop, 215, 34, RED_CAP}, 1);
-    double x = 560;
-    for (int i = 0; x < width - 150; ++i) {
-        const double capRadius = uniform(rng, 120, 200);
+    // caps never touch, or the space under two of them would be closed in
+    double edge = 235 + 215;
+    for (int i = 0;; ++i) {
+        const double capRadius = uniform(rng, 95, 165);
+        const double x = edge + uniform(rng, 70, 130) + capRadius;
+        if (x > width - 150) break;
         const double ground = groundLine(int(x), height);
         const double h = uniform(rng, 260, std::min(820.0, ground - 260));
         growMushroom(m, {x, ground, h, capRadius, uniform(rng, 26, 40), (i & 1) ? PURPLE_CAP : RED_CAP}, uint32_t(i + 2));
-        x += capRadius + uniform(rng, 150, 260);
+        edge = x + capRadius;
+    }
+    // little mushrooms in the meadow, small enough to hop onto
+    for (int i = 0; i < 14; ++i) {
+        const double x = 480 + i * 105 + uniform(rng, -30, 30), ground = groundLine(int(x), height);
+        if (cellAt(m, int(x), int(ground) - 8) != AIR) continue;   // not into a big stem
+        growMushroom(m, {x, ground + 4, uniform(rng, 28, 52), uniform(rng, 16, 28), 5, (i % 3) ? RED_CAP : PURPLE_CAP}, uint32_t(70 + i));
     }
     // floating islands of turf with small mushrooms, between the tall ones
     for (int i = 0; i < 6; ++i) {
@@ -231,6 +242,8 @@ static LevelMap planSnow(int width, int height) {
     carveTunnel(m, {1550, 1200}, {1900, 950}, 105, 53);
     carveTunnel(m, {300, 1250}, {1000, 1300}, 100, 54);
     carveDisk(m, 800, 1150, 200, 160);
+    for (const Vec mouth : {Vec{560, 900}, Vec{1900, 950}, Vec{300, 1250}, Vec{1560, 1200}})   // entrances from the slopes
+        carveTunnel(m, {mouth.x - 60, mountainLine(int(mouth.x - 60), height) - 50}, mouth, 100, uint32_t(57 + mouth.x));
     applyCarving(m, 55);
     // the crevasse: a fall out of the level for the careless
     for (int y = 0; y < height; ++y) {
@@ -314,7 +327,7 @@ static uint8_t texel(Material material, const Texel& s, int x, int y, int level)
         if (s.up < 9 + int(s.grain * 6) && level == 2)
             return shadeDithered(RAMP_FOLIAGE, 0.75 - s.up * 0.05 + (s.grain - 0.5) * 0.3, x, y);   // turf
         t = 0.38 + (s.blotch - 0.5) * 0.45 - depth * 0.2;
-        if (s.grain > 0.8) return shadeDithered(RAMP_ROCK, 0.35 + s.blotch * 0.4, x, y);            // pebbles
+        if (s.grain > 0.9) return shadeDithered(RAMP_EARTH, 0.1 + s.blotch * 0.2, x, y);            // grit
         if (s.down < 6) t -= 0.2;
         ramp = RAMP_EARTH;
         break;
