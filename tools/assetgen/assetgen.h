@@ -18,7 +18,6 @@ extern PaletteColour gamePalette[256];
 void buildPalette();
 uint8_t shade(Ramp ramp, double t);                          // t from 0 (darkest) to 1 (lightest)
 uint8_t shadeDithered(Ramp ramp, double t, int x, int y);    // ordered dither between neighbours
-uint8_t nearestIndex(int red, int green, int blue);
 double rampPosition(uint8_t index);                          // 0..1 inside its ramp, 1 outside ramps
 constexpr uint8_t INK = 1;                                   // outlines: the darkest grey, never black
 
@@ -66,11 +65,9 @@ Canvas shrink(const Canvas& c, int factor);                 // keeps shapes: the
 Canvas rotated(const Canvas& c, double radians);            // about the centre, nearest pixel
 // An eye looking toward (lookX, lookY) in -1..1: white, iris, pupil and a glint.
 void drawEye(Canvas& c, double cx, double cy, double r, double lookX, double lookY, uint8_t iris);
-int countDrawn(const Canvas& c, const Rect& r);
 
 // ---- the pixel font (font.cpp): capitals, digits, Ä Ö Å and a little punctuation
 int textWidth(const std::string& utf8, int scale);
-constexpr int FONT_HEIGHT = 7;
 // Glyphs shaded from top to bottom along a ramp, with an ink rim and a drop shadow when asked.
 void drawLabel(Canvas& c, int x, int y, const std::string& utf8, int scale, Ramp ramp, double top, double bottom,
                bool shadow);

@@ -258,10 +258,3 @@ void drawEye(Canvas& c, double cx, double cy, double r, double lookX, double loo
     fillEllipse(c, ix, iy, r * 0.34, r * 0.34, INK);
     putPixel(c, int(ix - r * 0.3), int(iy - r * 0.35), WHITE_INDEX);
 }
-
-int countDrawn(const Canvas& c, const Rect& r) {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) n += pixelAt(c, x, y) != 0;
-    return n;
-}

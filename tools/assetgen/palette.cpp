@@ -87,16 +87,6 @@ uint8_t shadeDithered(Ramp ramp, double t, int x, int y) {
     return rampIndexes[ramp][std::min(step, r.count - 1)];
 }
 
-uint8_t nearestIndex(int red, int green, int blue) {
-    int best = 1, bestDistance = 1 << 30;
-    for (int i = 1; i < 256; ++i) {
-        const int dr = gamePalette[i].red - red, dg = gamePalette[i].green - green, db = gamePalette[i].blue - blue;
-        const int distance = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-        if (distance < bestDistance) bestDistance = distance, best = i;
-    }
-    return uint8_t(best);
-}
-
 double rampPosition(uint8_t index) {
     for (int r = 0; r < RAMP_COUNT; ++r)
         for (int i = 0; i < ramps[r].count; ++i)

@@ -200,7 +200,7 @@ static void drawBearTrap(Canvas& c) {
         std::vector<Vec> jaw;
         for (int i = 0; i <= 8; ++i) {
             const double a = PI + i * PI / 8;
-            jaw.push_back({14 + std::cos(a) * 12, 18 + side * 0 + std::sin(a) * 9 * (side < 0 ? 1 : -0.45)});
+            jaw.push_back({14 + std::cos(a) * 12, 18 + std::sin(a) * 9 * (side < 0 ? 1 : -0.45)});
         }
         for (int i = 0; i < 8; ++i) drawLine(c, jaw[i].x, jaw[i].y, jaw[i + 1].x, jaw[i + 1].y, 2, shade(RAMP_METAL, 0.55));
         for (int i = 1; i < 8; ++i)
@@ -584,11 +584,10 @@ static Canvas drawBoxCell(int part) {
         if (pixelAt(c, x, 3)) putPixel(c, x, 3, shade(RAMP_WOOD, 0.6));
         if (pixelAt(c, x, 26)) putPixel(c, x, 26, shade(RAMP_WOOD, 0.3));
     }
-    for (int y = 0; y < 29; ++y) {
-        for (int x = 0; x < 29; ++x)
-            if (pixelAt(c, x, y) && (!pixelAt(c, x - 1, y) || !pixelAt(c, x + 1, y)) && part != 1)
-                putPixel(c, x, y, shade(RAMP_WOOD, 0.55));
-    }
+    if (part != 1)   // the rounded ends get a wooden rim too
+        for (int y = 0; y < 29; ++y)
+            for (int x = 0; x < 29; ++x)
+                if (pixelAt(c, x, y) && (!pixelAt(c, x - 1, y) || !pixelAt(c, x + 1, y))) putPixel(c, x, y, shade(RAMP_WOOD, 0.55));
     outlineShape(c, INK);
     return c;
 }
