@@ -9,9 +9,11 @@ static BackendKind kind = BackendKind::Headless;
 static uint32_t flips;
 static FlipHook flipHook;
 static WaitHook waitHook;
-static int idlePeeks;   // empty looks at the queue since the last flip
+static int idlePeeks;          // empty looks at the queue since the last flip
+static int idleMilliseconds;  // headless time idled since the last flip or event
 
 constexpr int IDLE_PEEKS_BEFORE_A_WAIT = 64;
+constexpr int IDLE_MILLISECONDS_BEFORE_QUIT = 60000;
 
 bool startBackend(const BackendOptions& options) {
     const BackendOps* wanted = options.kind == BackendKind::Sdl ? &sdlBackend : &headlessBackend;
@@ -34,6 +36,7 @@ bool backendSetMode(int width, int height, std::string& error) { return ops->set
 void backendPresent(const Surface* frame, const Palette* palette) {
     ops->present(frame, palette);
     idlePeeks = 0;
+    idleMilliseconds = 0;
     ++flips;
     if (flipHook) flipHook(flips);
 }
@@ -49,13 +52,25 @@ void backendWaitEvent() {
 }
 
 // A loop that looks at an empty queue again and again without drawing (an inactive main loop)
-// is waiting for a message: headless the clock moves on and the next scripted events come;
-// with a window the processor rests until something happens.
+// is waiting for a message: with a window the processor rests until something happens;
+// headless the clock moves on and the next scripted events come at once. A headless program
+// that idles a whole minute with nothing left to come is given the quit message.
 void backendIdle() {
     if (++idlePeeks < IDLE_PEEKS_BEFORE_A_WAIT) return;
     idlePeeks = 0;
-    if (kind == BackendKind::Headless) headlessAdvanceClock(1);
-    backendWaitEvent();
+    if (kind != BackendKind::Headless) {
+        ops->waitEvent();
+        return;
+    }
+    headlessAdvanceClock(1);
+    if (waitHook && waitHook()) {
+        idleMilliseconds = 0;
+        return;
+    }
+    if (++idleMilliseconds == IDLE_MILLISECONDS_BEFORE_QUIT) {
+        std::fprintf(stderr, "tomuvaki: idle for a minute with nothing left to come; quitting\n");
+        postQuitMessage(0);
+    }
 }
 
 uint32_t backendTicks() { return ops->ticks(); }

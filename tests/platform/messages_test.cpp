@@ -101,6 +101,16 @@ TEST_F(Queue, SpinningOnAnEmptyQueueIsAWait) {
     setWaitHook(nullptr);
 }
 
+TEST_F(Queue, IdlingAMinuteWithNothingToComeGivesTheQuitMessage) {
+    backendPresent(nullptr, nullptr);
+    const uint32_t start = headlessClock();
+    Message m;
+    long peeks = 0;
+    while (!peekMessage(&m)) ASSERT_LT(++peeks, 10000000L);
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(headlessClock() - start, 60000u);
+}
+
 TEST(HeadlessClock, EveryFlipAdvancesByTheStep) {
     uint32_t flips = flipCount();
     uint32_t start = getTickCount();
