@@ -34,7 +34,6 @@ constexpr uint32_t FLIPS_TO_END_AFTER_QUIT = 500;
 constexpr uint32_t FLIPS_AFTER_SCRIPT_END = 2000;
 
 static std::vector<ScriptEvent> events;
-static bool scriptLoaded;
 static uint32_t frameLimit;
 static uint32_t quitFlip;          // the flip at which the quit message went out, 0 = not yet
 static uint32_t scriptEndFlip;     // the flip at which the last event was delivered
@@ -136,7 +135,6 @@ bool parseScript(std::istream& in, const std::string& name, std::string& error) 
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptEvent& x, const ScriptEvent& y) { return x.flip < y.flip; });
-    scriptLoaded = true;
     return true;
 }
 
@@ -204,10 +202,11 @@ static void deliverDue(uint32_t flips) {
 static void afterFlip(uint32_t flips) {
     deliverDue(flips);
     if (frameLimit && flips == frameLimit) postQuit();
-    if (scriptLoaded && !frameLimit && !quitFlip && allDelivered()) {
+    // Without a frame count the run ends some time after its last event (at once with no script).
+    if (!frameLimit && !quitFlip && allDelivered()) {
         if (!scriptEndFlip) scriptEndFlip = flips;
         if (flips >= scriptEndFlip + FLIPS_AFTER_SCRIPT_END) {
-            std::fprintf(stderr, "tomuvaki: the script has no quit; ending %u flips after its last event\n",
+            std::fprintf(stderr, "tomuvaki: no quit in the script; ending %u flips after its last event\n",
                          FLIPS_AFTER_SCRIPT_END);
             postQuit();
         }

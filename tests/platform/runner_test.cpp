@@ -156,7 +156,7 @@ TEST(HeadlessRun, FocusReachesTheWindowProcedure) {
 TEST(HeadlessRun, ScriptWithoutQuitEndsTwoThousandFlipsAfterItsLastEvent) {
     GameRun run = runGame("noquit", "at 3 dump only\n");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(readText(run.folder / "log.txt").find("no quit"), std::string::npos);
+    EXPECT_NE(readText(run.folder / "log.txt").find("no quit"), std::string::npos) << readText(run.folder / "log.txt");
     EXPECT_TRUE(fs::exists(run.folder / "out" / "only.json"));
     fs::remove_all(run.folder);
 }
