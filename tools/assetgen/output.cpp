@@ -1,7 +1,9 @@
 // Writing pictures: 8-bit BMP files with the game palette, and PNG review pictures.
 #include "tools/assetgen/assetgen.h"
 #include <png.h>
+#include <unistd.h>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -45,9 +47,14 @@ void writeBitmap(const std::string& path, const Canvas& c) {
         out.insert(out.end(), c.pixels.begin() + size_t(y) * c.width, c.pixels.begin() + size_t(y + 1) * c.width);
         out.insert(out.end(), stride - uint32_t(c.width), 0);
     }
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-    if (!file) throw std::runtime_error("cannot write " + path);
+    // Written aside and renamed, so a reader never sees half a picture even if two builds overlap.
+    const std::string partial = path + "." + std::to_string(getpid()) + ".part";
+    {
+        std::ofstream file(partial, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+        if (!file) throw std::runtime_error("cannot write " + partial);
+    }
+    std::filesystem::rename(partial, path);
 }
 
 // scale enlarges every pixel; reduce averages reduce x reduce blocks (previews of big pictures).
