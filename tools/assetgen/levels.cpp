@@ -1,6 +1,7 @@
 // The three levels: a cave, a land of giant mushrooms and a snowy mountain land. Each is first
 // planned as a map of materials (0 = air), then textured and shaded from its distances to air.
 #include "tools/assetgen/assetgen.h"
+#include "match/match.h"
 #include <algorithm>
 #include <cmath>
 
@@ -91,8 +92,25 @@ static void hangSpikes(LevelMap& m, Material v, Rng& rng, int count, int maxLeng
 }
 
 // ---- the player's start: the four fixed start boxes must be air above a floor
-// (the union of the boxes at (120, 120), (120, 220), (220, 220) and (220, 320), with a margin)
-constexpr int START_LEFT = 110, START_TOP = 110, START_RIGHT = 300, START_BOTTOM = 400, START_FLOOR = 440;
+struct StartArea { int left, top, right, bottom, floor; };
+
+// The union of the players' start boxes, as the game data reset places them, with a margin; the
+// floor they land on lies a little below.
+static StartArea startArea() {
+    StartArea a{1 << 20, 1 << 20, 0, 0, 0};
+    for (int p = 1; p <= MAX_PLAYERS; ++p) {
+        a.left = std::min(a.left, int(playerX[p]) - 10), a.top = std::min(a.top, int(playerY[p]) - 10);
+        a.right = std::max(a.right, int(playerX[p]) + PLAYER_SIZE + 10);
+        a.bottom = std::max(a.bottom, int(playerY[p]) + PLAYER_SIZE + 10);
+    }
+    a.floor = a.bottom + 40;
+    return a;
+}
+
+static void clearStart(LevelMap& m) {
+    const StartArea a = startArea();
+    fillBox(m, a.left, a.top, a.right, a.bottom, AIR);
+}
 
 // ---- 1: the cave
 static LevelMap planCave(int width, int height) {
@@ -121,7 +139,7 @@ static LevelMap planCave(int width, int height) {
             const Vec n = nodes[r][c];
             fillBlob(m, n.x + uniform(rng, -60, 60), n.y + uniform(rng, -20, 10), uniform(rng, 60, 95), uniform(rng, 13, 17), ROCK, 300 + r * 10 + c);
         }
-    fillBlob(m, 235, START_FLOOR + 50, 230, 60, ROCK, 77);
+    fillBlob(m, 235, startArea().floor + 50, 230, 60, ROCK, 77);
     // purple crystal clusters glinting in the walls
     for (int i = 0; i < 140; ++i) {
         const int x = 60 + randomBelow(rng, width - 120), y = 60 + randomBelow(rng, height - 120);
@@ -131,7 +149,7 @@ static LevelMap planCave(int width, int height) {
         if (nearAir) fillBlob(m, x, y, uniform(rng, 5, 11), uniform(rng, 4, 8), CRYSTAL, 400 + i);
     }
     hangSpikes(m, ROCK, rng, 450, 28);
-    fillBox(m, START_LEFT, START_TOP, START_RIGHT, START_BOTTOM, AIR);
+    clearStart(m);
     return m;
 }
 
@@ -191,7 +209,7 @@ static LevelMap planMushrooms(int width, int height) {
     applyCarving(m, 33);
     Rng rng{0x5E1Au};
     // the start mushroom carries the players; the others stand across the land
-    const double startCapTop = START_FLOOR - 10 + 215 * 0.42;   // the dome's top lands just under the start boxes
+    const double startCapTop = startArea().floor - 10 + 215 * 0.42;   // the dome's top lands just under the start boxes
     growMushroom(m, {235, groundLine(235, height), groundLine(235, height) - startCapTop, 215, 34, RED_CAP}, 1);
     // caps never touch, or the space under two of them would be closed in
     double edge = 235 + 215;
@@ -218,7 +236,7 @@ static LevelMap planMushrooms(int width, int height) {
         growMushroom(m, {ix + uniform(rng, -30, 30), iy - 16, uniform(rng, 70, 110), uniform(rng, 45, 60), 10,
                          (i & 1) ? RED_CAP : PURPLE_CAP}, uint32_t(40 + i));
     }
-    fillBox(m, START_LEFT, START_TOP, START_RIGHT, START_BOTTOM, AIR);
+    clearStart(m);
     return m;
 }
 
@@ -228,8 +246,9 @@ constexpr int CREVASSE_LEFT = 1330, CREVASSE_RIGHT = 1470;
 static double mountainLine(int x, int height) {
     const double ridge = 1.0 - std::fabs(fractalNoise(x / 520.0, 4.2, 41, 4) * 2 - 1);
     double y = height - 380 - ridge * 620 + (valueNoise(x / 60.0, 2.0, 42) - 0.5) * 30;
-    if (x < 470) y = std::max(y, double(START_FLOOR) + (x > 400 ? (x - 400) * 0.5 : 0));   // the starting shelf
-    return std::max(y, double(START_FLOOR));
+    const int floor = startArea().floor;
+    if (x < 470) y = std::max(y, double(floor) + (x > 400 ? (x - 400) * 0.5 : 0));   // the starting shelf
+    return std::max(y, double(floor));
 }
 
 static LevelMap planSnow(int width, int height) {
@@ -262,7 +281,7 @@ static LevelMap planSnow(int width, int height) {
     // a high ice shelf over the crevasse, reached with a good jump or the rope
     fillBlob(m, (CREVASSE_LEFT + CREVASSE_RIGHT) / 2.0, 330, 130, 18, ICE, 599);
     hangSpikes(m, ICE, rng, 900, 40);
-    fillBox(m, START_LEFT, START_TOP, START_RIGHT, START_BOTTOM, AIR);
+    clearStart(m);
     return m;
 }
 
