@@ -7,6 +7,7 @@
 #include "platform/mixer.h"
 #include <SDL.h>
 #include <algorithm>
+#include <string>
 
 static SDL_Window* window;
 static SDL_Renderer* renderer;
@@ -22,6 +23,13 @@ static bool start(const BackendOptions& options) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         SDL_Log("tomuvaki: no display: %s", SDL_GetError());
+        return false;
+    }
+    // Without a display SDL falls back on drivers that show nothing; only asked for are they used.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_Log("tomuvaki: no display to show the game on");
+        SDL_Quit();
         return false;
     }
     return true;
