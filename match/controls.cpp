@@ -67,8 +67,9 @@ static void aim(int p) {
         adjustRopeLength(p);
         return;
     }
-    if (isDown(keyUp[p]) && playerAimAngle[p] < 180.0f) playerAimAngle[p] += 5.0f * speedFactor;
-    if (isDown(keyDown[p]) && playerAimAngle[p] > 10.0f) playerAimAngle[p] -= 5.0f * speedFactor;
+    // The step is worked out in double and only the new angle is rounded to a float.
+    if (isDown(keyUp[p]) && playerAimAngle[p] < 180.0) playerAimAngle[p] += 5.0 * speedFactor;
+    if (isDown(keyDown[p]) && playerAimAngle[p] > 10.0) playerAimAngle[p] -= 5.0 * speedFactor;
 }
 
 // The next slot after from, up to 6, whose counter is not 0; 0 when there is none.

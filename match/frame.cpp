@@ -109,15 +109,13 @@ static void drawGhost(int g) {
     copySprite(x, y, ghostSheet, source);
 }
 
-static int randomBelow(int n) { return n > 0 ? randomInt(n) : 0; }
-
 static void moveAndDrawGhosts() {
     if (ghostTimer == 0) return;
     for (int g = 1; g <= GHOST_COUNT; ++g) {
         ghostY[g] -= speedFactor;
         if (ghostY[g] < 10) {
-            ghostY[g] = randomBelow(levelHeight - 200) + 150;
-            ghostX[g] = randomBelow(levelWidth - 200) + 100;
+            ghostY[g] = randomSpan(levelHeight - 200) + 150;
+            ghostX[g] = randomSpan(levelWidth - 200) + 100;
             ghostCharacter[g] = uint8_t(randomInt(5) + 1);
         }
         drawGhost(g);
@@ -214,7 +212,7 @@ static void drawItems() {
 // The bar is cut from a picture of its own; a viewport wider than the picture shows it whole.
 static void drawHud(int p) {
     const int full = characterBaseHealth[playerCharacter[p]] * healthMultiplier;
-    int width = full > 0 ? int((viewportWidth() - 2.0) * playerHealth[p] / full) : 0;
+    int width = full > 0 ? int((screenWidth / 2.0 - 2.0) * playerHealth[p] / full) : 0;
     if (healthBarPicture && width > healthBarPicture->width) width = healthBarPicture->width;
     if (width > 0) fastCopy(backBuffer, viewportLeft, viewportTop, healthBarPicture, Rect{0, 0, width, 19}, true);
     drawText(viewportLeft + 2, viewportTop + 24, std::to_string(playerKills[p]));

@@ -29,7 +29,9 @@ static bool insideLevelMargin(double x, double y) {
 void launchRope(int p) {
     ropeKeyArmed[p] = 0;
     const double dx = aimMarkerX[p] - (playerX[p] + 25), dy = aimMarkerY[p] - (playerY[p] + 30);
-    playerFireCooldown[p] = framesAtSpeed(50);     // the rope blocks the weapon like a shot
+    // The rope blocks the weapon like a shot, for a count divided in double, not in float:
+    // at a factor of 0.4 that is 124 frames, where a shot's 50 would give 125.
+    playerFireCooldown[p] = int32_t(50.0 / speedFactor);
     playerAnimHold[p] = 0;
     playerFirePose[p] = 1;
     playerAnimFrame[p] = 0;

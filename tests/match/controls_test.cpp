@@ -116,6 +116,19 @@ TEST_F(ControlsTest, AimStepsAndOvershootsItsLimitsByOneStep) {
     EXPECT_FLOAT_EQ(playerAimAngle[1], 2.0f);
 }
 
+// 5 x 0.64 added to 16.4 in double lands on the float nearest 19.6; in float it falls one short.
+TEST_F(ControlsTest, AimStepsAreWorkedOutInDouble) {
+    speedFactor = 0.64f;                    // 32 ms a frame
+    playerAimAngle[1] = 16.4f;
+    press(keyUp[1]);
+    runControls();
+    EXPECT_EQ(playerAimAngle[1], 19.6f);
+    release(keyUp[1]);
+    press(keyDown[1]);
+    runControls();
+    EXPECT_EQ(playerAimAngle[1], 16.4f);
+}
+
 TEST_F(ControlsTest, ADeadPlayerOnlyArmsHisRope) {
     playerDeathTimer[1] = 40;
     giveWeapon(1, 1, 1, 30);

@@ -198,6 +198,21 @@ TEST_F(FrameTest, HealthBarWidthFollowsHealth) {
     EXPECT_EQ(screenPixel(width, 0), 0);
 }
 
+// The bar's width comes from half the screen in floating point, half a pixel more on an odd
+// width than the viewport's whole pixels: 318.5 x 45 / 494 is 29.01, where 318 would give 28.
+TEST_F(FrameTest, TheBarIsMeasuredOnHalfTheScreenInFloatingPoint) {
+    useScreen(641, 480);
+    healthBarPicture = solidPicture(400, 19, SPRITE_INK);
+    playerCharacter[2] = 1;
+    setPlayerCount(2);
+    ASSERT_EQ(fullHealth(2), 494);
+    place(1, 500, 300);
+    place(2, 800, 300);
+    playerHealth[2] = 45;
+    runFrame();
+    EXPECT_EQ(countInViewport(0, 0, 320, 19, SPRITE_INK), 29 * 19);
+}
+
 TEST_F(FrameTest, AWideViewportShowsTheWholeBarAtFullHealth) {
     useScreen(1024, 768);
     healthBarPicture = solidPicture(400, 19, SPRITE_INK);

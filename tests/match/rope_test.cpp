@@ -37,6 +37,15 @@ TEST_F(RopeTest, OpenSkyGivesNoHookButBlocksTheWeapon) {
     EXPECT_EQ(playerAnimFrame[1], 0);
 }
 
+// 50.0 / 0.4f is 124.99999..., where a float division would round to 125.
+TEST_F(RopeTest, TheRopesCooldownIsDividedInDouble) {
+    speedFactor = 0.4f;                     // 10 ms a frame
+    place(1, 400, 500);
+    aimAt(1, 180.0f, 2);
+    launchRope(1);
+    EXPECT_EQ(playerFireCooldown[1], 124);
+}
+
 TEST_F(RopeTest, TheScanStopsAtTheLevelMargin) {
     fillLevel(0, 0, levelWidth, 10);         // ground only inside the top margin
     place(1, 400, 100);
