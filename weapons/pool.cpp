@@ -143,7 +143,7 @@ static void setKindStartValues(int slot) {
     switch (kind) {
     case 16: projectileFrame[slot] = int8_t(1 + randomInt(3)); break;
     case 24: projectileTimer[slot] = framesAtSpeed(owner == 0 ? 500 : 2000); break;
-    case 46: projectileTimer[slot] = randomInt(20) + framesAtSpeed(6); break;
+    case 46: projectileTimer[slot] = int32_t(randomInt(20) + 6 / speedFactor); break;   // summed in float
     case 52:   // the black hole a character-1 nuke throws out lives a fixed time
         projectileTimer[slot] = isPlayer(owner) && playerCharacter[owner] == 1 ? 100 : framesAtSpeed(600);
         break;

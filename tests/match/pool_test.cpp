@@ -166,6 +166,22 @@ TEST_F(PoolTest, RandomFusesStayInTheirRange) {
     }
 }
 
+// Kind 46 adds its random frames to 6 / speedFactor in float before cutting the fraction: at a
+// factor where 6 / speedFactor is 255.99998, any random part of 1 or more lifts the sum to r + 256.
+TEST_F(PoolTest, TheRandomPartOfKind46IsAddedBeforeTruncating) {
+    speedFactor = 0.0234375019f;
+    ASSERT_LT(6 / speedFactor, 256.0f);
+    for (int round = 0; round < 20; ++round) {
+        seedRandom(100 + round);
+        for (int draw = 0; draw < 3; ++draw) randomInt(2);    // the scatter's direction and speeds
+        const int r = randomInt(20);
+        seedRandom(100 + round);
+        spawnProjectile(SPAWN_SCATTER, 100, 100, 46, 0);
+        EXPECT_EQ(projectileTimer[1], r == 0 ? 255 : r + 256) << "random part " << r;
+        projectileKind[1] = 0;
+    }
+}
+
 TEST_F(PoolTest, TheBlackHoleOfANukeLivesAFixedTime) {
     playerCharacter[1] = 1;
     playerCharacter[2] = 5;
