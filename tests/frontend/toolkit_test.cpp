@@ -266,3 +266,72 @@ TEST(Snowfall, FillGivesEveryFlakeASizeAndASpeedThatGrowsWithIt) {
     EXPECT_NEAR(sizes[2] / double(SNOW_FLAKES), 0.4, 0.05);
     EXPECT_NEAR(sizes[3] / double(SNOW_FLAKES), 0.1, 0.03);
 }
+
+// ---- the order in which the snowfall draws its random numbers
+
+TEST(Snowfall, FillDrawsRowColumnSizeAndSpeedFlakeByFlake) {
+    seedRandom(4321);
+    fillSnowfall();
+    const int nextAfterFill = crtRand();
+    seedRandom(4321);
+    for (int i = 1; i <= SNOW_FLAKES; ++i) {
+        const double y = crtRand() % 470 + 2;
+        const double x = crtRand() % 630 + 5;
+        const int q = crtRand() % 10;
+        const int size = q < 5 ? 1 : q < 9 ? 2 : 3;
+        const double speed = (crtRand() % 200) / 200.0 * size + 1.0;
+        ASSERT_EQ(snowY[i], y) << i;
+        ASSERT_EQ(snowX[i], x) << i;
+        ASSERT_EQ(snowSize[i], size) << i;
+        ASSERT_EQ(snowSpeed[i], speed) << i;
+    }
+    EXPECT_EQ(crtRand(), nextAfterFill);   // four numbers a flake, no more
+}
+
+// One flake's numbers as a step draws them: the main menu's vanishing chance (variant 1 only,
+// not for a flake at the floor), a new speed when it starts again, then the drift.
+struct ExpectedFlake {
+    double y, speed, drift;
+};
+
+static ExpectedFlake expectedStep(double y, double speed, int size, bool mainMenu) {
+    y += speed;
+    double drift = 0.0;
+    bool again = y >= SNOW_FLOOR;
+    if (!again && mainMenu) again = crtRand() % 50 == 0 && y > SNOW_VANISH_ROW;
+    if (again) {
+        y = SNOW_TOP;
+        speed = (crtRand() % 200) / 200.0 * size + 1.0;
+    }
+    drift += (crtRand() % 11 - 5) / 100.0;
+    return {y, speed, drift};
+}
+
+TEST_F(Snow, AStepDrawsTheVanishingChanceThenTheNewSpeedThenTheDrift) {
+    for (int variant : {SNOW_MAIN_MENU, SNOW_SUBMENU}) {
+        for (int i = 1; i <= SNOW_FLAKES; ++i) {
+            park(i);
+            snowY[i] = i % 7 == 0 ? 469.5 : i % 2 ? 300.0 : 100.0;   // at the floor, lower half, upper half
+            snowSpeed[i] = 0.75;
+            snowSize[i] = uint8_t(i % 3 + 1);
+        }
+        seedRandom(2024);
+        animateSnow(variant);
+        const int nextAfterStep = crtRand();
+        seedRandom(2024);
+        int vanished = 0;
+        for (int i = 1; i <= SNOW_SHOWN; ++i) {
+            const double startY = i % 7 == 0 ? 469.5 : i % 2 ? 300.0 : 100.0;
+            const ExpectedFlake e = expectedStep(startY, 0.75, i % 3 + 1, variant == SNOW_MAIN_MENU);
+            ASSERT_EQ(snowY[i], e.y) << "variant " << variant << " flake " << i;
+            ASSERT_EQ(snowSpeed[i], e.speed) << "variant " << variant << " flake " << i;
+            ASSERT_EQ(snowDriftX[i], e.drift) << "variant " << variant << " flake " << i;
+            vanished += i % 7 != 0 && e.y == SNOW_TOP;
+        }
+        EXPECT_EQ(crtRand(), nextAfterStep) << "variant " << variant;
+        if (variant == SNOW_MAIN_MENU) {
+            EXPECT_GT(vanished, 0);   // the chance was met at least once
+        }
+        for (int i = SNOW_SHOWN + 1; i <= SNOW_FLAKES; ++i) ASSERT_EQ(snowDriftX[i], 0.0) << i;   // never moved
+    }
+}
