@@ -50,13 +50,11 @@ TEST_F(DeathTest, BloodBurstsWhereTheShotHit) {
     playerCharacter[2] = 3;
     playerDied(2, 1, 345.7, 222.2);
     EXPECT_EQ(liveProjectiles(15), 33);
-    int owned = 0;
-    for (int i = 1; i <= 33; ++i) {
+    for (int i = 1; i <= 33; ++i) {                 // the killer's nine come first
         EXPECT_EQ(projectileX[i], 345);
         EXPECT_EQ(projectileY[i], 222);
-        owned += projectileOwner[i] == 1;
+        EXPECT_EQ(projectileOwner[i], i <= 9 ? 1 : 0) << "slot " << i;
     }
-    EXPECT_EQ(owned, 9);
 }
 
 TEST_F(DeathTest, SlodaGoesToPieces) {
@@ -90,6 +88,19 @@ TEST_F(DeathTest, RespawnFindsEmptySpaceAboveGround) {
         EXPECT_GE(playerX[1], 15);
         EXPECT_LE(playerX[1], levelWidth - 106);
     }
+}
+
+TEST_F(DeathTest, RespawnDrawsTheColumnThenTheRow) {
+    fillLevel(0, levelHeight - 1, levelWidth, levelHeight);   // any sample finds the last row below
+    seedRandom(4321);
+    const int rx = int(randomUnsigned(unsigned(levelWidth - 120))) + 40;
+    const int ry = int(randomUnsigned(unsigned(levelHeight - 120))) + 40;
+    seedRandom(4321);
+    playerVelX[1] = 7;
+    respawnPlayer(1);
+    EXPECT_EQ(playerX[1], rx - 25);
+    EXPECT_EQ(playerY[1], ry - 25);
+    EXPECT_EQ(playerVelX[1], 0);
 }
 
 TEST_F(DeathTest, RespawnRefillsHealthAndAmmunition) {

@@ -334,6 +334,27 @@ TEST_F(FrameTest, GhostSwarmRisesOncePerViewport) {
     EXPECT_GE(ghostY[3], 150 - 4.0);
 }
 
+TEST_F(FrameTest, ARisenGhostDrawsItsHeightThenItsPlaceThenItsPicture) {
+    place(1, 500, 300);
+    place(2, 800, 300);
+    ghostTimer = 100;
+    for (int g = 1; g <= GHOST_COUNT; ++g) {
+        ghostX[g] = 300;
+        ghostY[g] = 500;
+        ghostCharacter[g] = 1;
+    }
+    ghostY[1] = 10.5;                       // starts again in player 1's pass
+    seedRandom(31);
+    const int y = randomSpan(levelHeight - 200) + 150;
+    const int x = randomSpan(levelWidth - 200) + 100;
+    const int character = randomInt(5) + 1;
+    seedRandom(31);
+    runFrame();
+    EXPECT_EQ(ghostX[1], x);
+    EXPECT_EQ(ghostY[1], y - 1.0);          // and rises once more in player 2's pass
+    EXPECT_EQ(ghostCharacter[1], character);
+}
+
 TEST_F(FrameTest, NothingHappensInMenuMode) {
     menuActive = 1;
     place(1, 500, 300);

@@ -216,6 +216,18 @@ TEST_F(MovementTest, PowerUpThrowsSparksAroundThePlayer) {
     }
 }
 
+TEST_F(MovementTest, SparksDrawTheirXOffsetBeforeTheirY) {
+    playerPowerTimer[1] = 10;
+    place(1, 400.7, 300.2);
+    seedRandom(12);
+    const int r1 = randomInt(70), r2 = randomInt(50);
+    seedRandom(12);
+    movePlayer(1);
+    ASSERT_EQ(liveProjectiles(103), 1);
+    EXPECT_EQ(projectileX[1], 400 + r1 - 10);
+    EXPECT_EQ(projectileY[1], 300 + r2 - 5);
+}
+
 TEST_F(MovementTest, FrameRectOutlinesAndClipsAtTheBuffer) {
     drawFrameRect(10, 20, 30, 40, 255);
     EXPECT_EQ(screenPixel(10, 20), 255);

@@ -62,6 +62,46 @@ TEST_F(PoolTest, CarryAddsEightTimesTheParentsVelocity) {
     }
 }
 
+// The draws of one launch, in order: the direction, then the speed of x, then the speed of y.
+struct Launch { double a; int s1, s2; };
+static Launch drawLaunch(int speedBase, int speedRange) {
+    Launch l;
+    l.a = (1 + randomInt(358)) * degreesToRadians;
+    l.s1 = (speedBase + randomInt(speedRange)) / 10;
+    l.s2 = (speedBase + randomInt(speedRange)) / 10;
+    return l;
+}
+
+TEST_F(PoolTest, ALaunchDrawsItsDirectionThenEachAxissSpeed) {
+    speedFactor = 0.5f;
+    seedRandom(77);
+    const Launch scatter = drawLaunch(0, 900), burst = drawLaunch(700, 190);
+    seedRandom(77);
+    spawnProjectile(SPAWN_SCATTER, 0, 0, 13, 0);
+    spawnProjectile(SPAWN_BURST, 0, 0, 13, 0);
+    const double f = kindLaunchSpeed[13], g = gameSpeedScale * 0.15;
+    EXPECT_DOUBLE_EQ(projectileVelX[1], std::sin(scatter.a) * scatter.s1 * 0.5 * f);
+    EXPECT_DOUBLE_EQ(projectileVelY[1], (std::cos(scatter.a) * scatter.s2 - 25) * 0.5 * f);
+    EXPECT_DOUBLE_EQ(projectileVelX[2], std::sin(burst.a) * burst.s1 * 0.5 * g);
+    EXPECT_DOUBLE_EQ(projectileVelY[2], (std::cos(burst.a) * burst.s2 - 25) * 0.5 * g);
+}
+
+TEST_F(PoolTest, ASpreadShotAddsARandomLaunchBeforeTheKindFactor) {
+    playerX[1] = 400;
+    playerY[1] = 300;
+    playerVelX[1] = playerVelY[1] = 0;
+    aimMarkerX[1] = 520;
+    aimMarkerY[1] = 320;
+    speedFactor = 1.0f;
+    seedRandom(5);
+    const Launch spread = drawLaunch(0, 400);
+    seedRandom(5);
+    spawnProjectile(SPAWN_FIRE, 0, 0, 22, 1);      // "Päivänselvyydet" always spreads
+    const double f = kindLaunchSpeed[22];
+    EXPECT_DOUBLE_EQ(projectileVelX[1], ((520 - 425) + std::sin(spread.a) * spread.s1) * f);
+    EXPECT_DOUBLE_EQ(projectileVelY[1], ((320 - 330) + std::cos(spread.a) * spread.s2 - 25) * f);
+}
+
 TEST_F(PoolTest, KindsWithoutALaunchFactorStartMotionless) {
     spawnProjectile(SPAWN_DRIFT, 50, 60, 101, 0);
     spawnProjectile(SPAWN_SCATTER, 50, 60, 103, 1);
