@@ -197,4 +197,5 @@ void rankPlayers();
 void moveWinner();                        // one motion step of each entry's walk
 void moveRunnerUp();
 void moveThird();
+const char* resultsComment(int phase, float walkerX);   // the announcer's remark in this phase
 void runResultsScreen();

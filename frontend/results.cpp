@@ -197,7 +197,7 @@ static void drawSpectators() {
 
 // ---- thrown things: cheers while the first two enter, apples at the third
 
-enum ThrownKind { FIRST_SPLASH = 11, LAST_SPLASH = 14 };
+static constexpr int FIRST_SPLASH = 11;   // kinds 1..3 are thrown things, 11..14 their splashes
 static constexpr int CHEER_CELLS = 540, APPLE_CELLS = 470, SPLASH_CELLS = 130;
 
 static int firstFreeSlot() {
@@ -267,7 +267,6 @@ static void moveThrown(bool apples) {
 
 // ---- the announcer
 
-enum Block { WINNER_BLOCK, RUNNER_UP_BLOCK, THIRD_BLOCK };
 static const char* const comments[3][4] = {
     {"Kattokaa! Sieltä se tulee!!! ", "HÄN ON PARAS!!! ", "Hän on voittamaton!!!  ", "Kuinka komeasti hän meneekään!!!  "},
     {"Nooh on toi ihan ookoo. ", "Eiköhän tuosta pelaaja vielä tule. ", "Mutta katsokaas tuota Ykköstä!!!!  ",
@@ -275,10 +274,15 @@ static const char* const comments[3][4] = {
     {"Mikä mollopää!!! ", "MEE KOTIIS!!! ", "BUUU!!! BUUU!!!  ", "Hän on maailman huonoin!!!  "},
 };
 
-static void drawComment(Block block) {
-    const int band = walkerX < 120 ? 0 : walkerX < 210 ? 1 : walkerX < 300 ? 2 : 3;
-    drawText(COMMENT_AT.x, COMMENT_AT.y, comments[block][band]);
+// The entry under way picks the row, the walker's place the remark: the walkers come from the
+// right, so each entry's remarks appear last one first.
+const char* resultsComment(int phase, float x) {
+    const int entry = phase == PHASE_WINNER ? 0 : phase == PHASE_RUNNER_UP ? 1 : 2;
+    const int band = x < 120 ? 0 : x < 210 ? 1 : x < 300 ? 2 : 3;
+    return comments[entry][band];
 }
+
+static void drawComment() { drawText(COMMENT_AT.x, COMMENT_AT.y, resultsComment(resultsPhase, walkerX)); }
 
 // ---- the three entries
 
@@ -299,7 +303,7 @@ static void drawRunnerUpStanding() {
 }
 
 static void winnerBlock() {
-    drawComment(WINNER_BLOCK);
+    drawComment();
     if (motionDue()) {
         moveWinner();
         if (walkerState == FINISHED) {
@@ -316,7 +320,7 @@ static void winnerBlock() {
 }
 
 static void runnerUpBlock() {
-    drawComment(RUNNER_UP_BLOCK);
+    drawComment();
     if (motionDue()) {
         if (walkerState < LANDED) moveRunnerUp();
         else if (playerCount > 2) {
@@ -336,7 +340,7 @@ static void runnerUpBlock() {
 }
 
 static void thirdBlock() {
-    drawComment(THIRD_BLOCK);
+    drawComment();
     if (motionDue()) {
         if (walkerState < LANDED) moveThird();
         else if (resultsPhase == PHASE_THIRD) {

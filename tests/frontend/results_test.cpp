@@ -68,3 +68,31 @@ TEST(Walkers, ALandedWalkerMovesNoMore) {
     EXPECT_EQ(walkerX, x);
     EXPECT_EQ(walkerY, y);
 }
+
+// The remark follows the walker's x, in bands that start at 120, 210 and 300.
+TEST(Announcer, EachEntryHasItsRemarksByTheWalkersPlace) {
+    struct Case {
+        int phase;
+        float x;
+        const char* remark;
+    };
+    const Case cases[] = {
+        {1, 119.9f, "Kattokaa! Sieltä se tulee!!! "},
+        {1, 120.0f, "HÄN ON PARAS!!! "},
+        {1, 209.9f, "HÄN ON PARAS!!! "},
+        {1, 210.0f, "Hän on voittamaton!!!  "},
+        {1, 299.9f, "Hän on voittamaton!!!  "},
+        {1, 300.0f, "Kuinka komeasti hän meneekään!!!  "},
+        {1, 500.0f, "Kuinka komeasti hän meneekään!!!  "},
+        {2, 31.0f, "Nooh on toi ihan ookoo. "},
+        {2, 150.0f, "Eiköhän tuosta pelaaja vielä tule. "},
+        {2, 250.0f, "Mutta katsokaas tuota Ykköstä!!!!  "},
+        {2, 570.0f, "Sinne se kömpii. "},
+        {3, 100.0f, "Mikä mollopää!!! "},
+        {3, 200.0f, "MEE KOTIIS!!! "},
+        {3, 217.5f, "BUUU!!! BUUU!!!  "},
+        {6, 220.0f, "BUUU!!! BUUU!!!  "},   // where the third stands
+        {3, 400.0f, "Hän on maailman huonoin!!!  "},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(resultsComment(c.phase, c.x), c.remark) << "phase " << c.phase << " x " << c.x;
+}
