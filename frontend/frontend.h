@@ -198,4 +198,12 @@ void moveWinner();                        // one motion step of each entry's wal
 void moveRunnerUp();
 void moveThird();
 const char* resultsComment(int phase, float walkerX);   // the announcer's remark in this phase
+// Things thrown out of the crowd: kinds 1..3 (cheers or apples), 11..14 an apple's splashes; 0 = free.
+constexpr int THROWN_SLOTS = 99;
+extern int32_t thrownKind[THROWN_SLOTS + 1];
+extern float thrownX[THROWN_SLOTS + 1], thrownY[THROWN_SLOTS + 1];
+extern float thrownVelX[THROWN_SLOTS + 1], thrownVelY[THROWN_SLOTS + 1];
+void throwCheer(int slot);
+void throwApple(int slot);                // toward the walker
+void burstApple(int apple);               // eleven splashes into the first free slots
 void runResultsScreen();

@@ -24,7 +24,6 @@ static constexpr uint32_t RUNNER_UP_SWITCH_MS = 1000;
 static constexpr int32_t SPECTATOR_CHANGE_MS = 1000;
 static constexpr int SPECTATORS = 35, SPECTATORS_SHOWN = 29;
 static constexpr int HIDDEN_SPECTATOR = 100;
-static constexpr int THROWN_SLOTS = 99;
 static constexpr int SPLASHES_PER_APPLE = 11;
 static constexpr Point COMMENT_AT{333, 180};
 static constexpr int CELL = 70;
@@ -112,9 +111,9 @@ static int spectatorX[SPECTATORS + 1], spectatorY[SPECTATORS + 1];
 static int spectatorCharacter[SPECTATORS + 1], spectatorFrame[SPECTATORS + 1];
 static uint32_t spectatorNextChange[SPECTATORS + 1];
 
-static int thrownKind[THROWN_SLOTS + 1];
-static float thrownX[THROWN_SLOTS + 1], thrownY[THROWN_SLOTS + 1];
-static float thrownVelX[THROWN_SLOTS + 1], thrownVelY[THROWN_SLOTS + 1];
+int32_t thrownKind[THROWN_SLOTS + 1];
+float thrownX[THROWN_SLOTS + 1], thrownY[THROWN_SLOTS + 1];
+float thrownVelX[THROWN_SLOTS + 1], thrownVelY[THROWN_SLOTS + 1];
 
 static void placeWalker(Point at, int state) {
     walkerX = float(at.x);
@@ -206,7 +205,7 @@ static int firstFreeSlot() {
     return 0;
 }
 
-static void throwCheer(int slot) {
+void throwCheer(int slot) {
     thrownKind[slot] = randomInt(3) + 1;
     thrownVelX[slot] = float(1 - randomInt(50) / 10);
     thrownVelY[slot] = float(-(randomInt(4) + 3));
@@ -214,7 +213,7 @@ static void throwCheer(int slot) {
     thrownY[slot] = float(randomInt(150) + 200);
 }
 
-static void throwApple(int slot) {
+void throwApple(int slot) {
     thrownKind[slot] = randomInt(3) + 1;
     thrownVelY[slot] = float(-(randomInt(20) / 10));
     thrownX[slot] = float(randomInt(200) + 300);
@@ -222,7 +221,7 @@ static void throwApple(int slot) {
     thrownVelX[slot] = -(thrownX[slot] - walkerX) / 30;
 }
 
-static void burstApple(int apple) {
+void burstApple(int apple) {
     for (int n = 0; n < SPLASHES_PER_APPLE; ++n) {
         const int j = firstFreeSlot();
         if (!j) continue;

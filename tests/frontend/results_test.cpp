@@ -1,7 +1,9 @@
 // The results ceremony's ranking and the walkers' motion steps.
 #include "frontend/frontend.h"
 #include "match/match.h"
+#include "platform/messages.h"
 #include <gtest/gtest.h>
+#include <cmath>
 
 struct RankingCase {
     int players;
@@ -95,4 +97,67 @@ TEST(Announcer, EachEntryHasItsRemarksByTheWalkersPlace) {
         {3, 400.0f, "Hän on maailman huonoin!!!  "},
     };
     for (const Case& c : cases) EXPECT_STREQ(resultsComment(c.phase, c.x), c.remark) << "phase " << c.phase << " x " << c.x;
+}
+
+// ---- the order of the random numbers in what the crowd throws
+
+class Thrown : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i <= THROWN_SLOTS; ++i) thrownKind[i] = 0;
+    }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_F(Thrown, ACheerDrawsKindSidewaysSpeedUpwardSpeedThenItsPlace) {
+    seedRandom(31);
+    throwCheer(5);
+    const int next = crtRand();
+    seedRandom(31);
+    EXPECT_EQ(thrownKind[5], crtRand() % 3 + 1);
+    EXPECT_EQ(thrownVelX[5], float(1 - (crtRand() % 50) / 10));
+    EXPECT_EQ(thrownVelY[5], float(-(crtRand() % 4 + 3)));
+    EXPECT_EQ(thrownX[5], float(crtRand() % 200 + 300));
+    EXPECT_EQ(thrownY[5], float(crtRand() % 150 + 200));
+    EXPECT_EQ(crtRand(), next);
+}
+
+TEST_F(Thrown, AnAppleDrawsKindUpwardSpeedThenItsPlaceAndFliesAtTheWalker) {
+    walkerX = 217.5f;
+    seedRandom(77);
+    throwApple(9);
+    const int next = crtRand();
+    seedRandom(77);
+    EXPECT_EQ(thrownKind[9], crtRand() % 3 + 1);
+    EXPECT_EQ(thrownVelY[9], float(-((crtRand() % 20) / 10)));
+    const float x = float(crtRand() % 200 + 300);
+    EXPECT_EQ(thrownX[9], x);
+    EXPECT_EQ(thrownY[9], float(crtRand() % 150 + 200));
+    EXPECT_EQ(thrownVelX[9], -(x - walkerX) / 30);
+    EXPECT_EQ(crtRand(), next);
+}
+
+// With only three slots free, three splashes are made and the other eight draw nothing.
+TEST_F(Thrown, ABurstFillsTheFreeSlotsInOrderAndSkipsTheRest) {
+    for (int i = 1; i <= THROWN_SLOTS; ++i) thrownKind[i] = 1;
+    const int apple = 50, freeSlots[] = {3, 60, 99};
+    for (int i : freeSlots) thrownKind[i] = 0;
+    thrownX[apple] = 321.0f;
+    thrownY[apple] = 234.0f;
+    seedRandom(5);
+    burstApple(apple);
+    const int next = crtRand();
+    seedRandom(5);
+    for (int i : freeSlots) {
+        EXPECT_EQ(thrownKind[i], crtRand() % 4 + 11) << i;
+        const double angle = (crtRand() % 358 + 1) * 0.0174532;
+        const int speedX = (crtRand() % 900) / 200;
+        EXPECT_EQ(thrownVelX[i], float(std::sin(angle) * speedX)) << i;
+        const int speedY = (crtRand() % 900) / 200;
+        EXPECT_EQ(thrownVelY[i], float(std::cos(angle) * speedY)) << i;
+        EXPECT_EQ(thrownX[i], 321.0f) << i;
+        EXPECT_EQ(thrownY[i], 234.0f) << i;
+    }
+    EXPECT_EQ(crtRand(), next);
+    EXPECT_EQ(thrownKind[apple], 0);   // the apple itself is gone
 }
