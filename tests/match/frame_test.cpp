@@ -355,6 +355,30 @@ TEST_F(FrameTest, ARisenGhostDrawsItsHeightThenItsPlaceThenItsPicture) {
     EXPECT_EQ(ghostCharacter[1], character);
 }
 
+TEST_F(FrameTest, ATwoPlayerMatchLeavesPlayersThreeAndFourAlone) {
+    giveCharactersPictures();
+    place(1, 500, 300);
+    place(2, 800, 300);
+    for (int p = 3; p <= 4; ++p) {
+        playerX[p] = cameraX[1] + 100;      // in the middle of player 1's view
+        playerY[p] = cameraY[1] + 100;
+        playerVelX[p] = 4;
+        playerVelY[p] = -3;
+    }
+    press(keyRight[3]);
+    setTickStep(10);                        // the factor changes: a rescale would show
+    for (int i = 0; i < 4; ++i) {
+        runControls();
+        runFrame();
+    }
+    for (int p = 3; p <= 4; ++p) {
+        EXPECT_EQ(playerX[p], cameraX[1] + 100) << "player " << p;
+        EXPECT_EQ(playerVelX[p], 4) << "player " << p;
+        EXPECT_EQ(playerVelY[p], -3) << "player " << p;
+    }
+    EXPECT_EQ(countInViewport(320, 0, 320, 480, SPRITE_INK), 68 * 68);   // only player 1 himself
+}
+
 TEST_F(FrameTest, NothingHappensInMenuMode) {
     menuActive = 1;
     place(1, 500, 300);
