@@ -90,7 +90,8 @@ static constexpr int SPARKLE_FRAMES = 9, SPARKLES = 9;
 static constexpr int SPARKLE_CELL = 1051;                          // three large explosion cells
 static constexpr uint8_t keyChoiceCode[] = {0, 0x02, 0x03, 0x04};   // keys 1, 2, 3 choose characters 1, 2, 3
 
-static float offX, offY, velX, velY;
+static float offX, offY;
+float setupVelX, setupVelY;
 static int dx, dy;
 static int keyChosen;
 
@@ -116,7 +117,7 @@ static void readCharacterKeys() {
         if (keyState[keyChoiceCode[c]]) keyChosen = c;
 }
 
-static void throwPortrait(int c) {
+void throwPortrait(int c) {
     restartEffect(RAJAH2);
     if (setupInFlight) {   // the click also completes the choice of the portrait in the air
         playerCharacter[setupPlayer] = uint8_t(setupChosen);
@@ -125,8 +126,8 @@ static void throwPortrait(int c) {
     setupChosen = c;
     setupInFlight = 1;
     setupFlightCounter = 0;
-    velX = randomInt(150) / 10.0f - 7;
-    velY = float(randomInt(150) / 50 - 4);
+    setupVelX = randomInt(150) / 10.0f - 7;
+    setupVelY = float(randomInt(150) / 50 - 4);
 }
 
 static void drawSparkles() {
@@ -139,8 +140,8 @@ static void drawSparkles() {
     }
 }
 
-static void advanceFlight() {
-    if (setupFlightCounter == SECOND_HOP_FRAME) velY = float(randomInt(150) / 80 - 4);
+void advanceFlight() {
+    if (setupFlightCounter == SECOND_HOP_FRAME) setupVelY = float(randomInt(150) / 80 - 4);
     if (setupFlightCounter < SPARKLE_FRAMES) drawSparkles();
     setupFlightCounter += 1;
 }
@@ -150,9 +151,9 @@ static bool characterFrame() {
     animateSnow(SNOW_SUBMENU);
     drawText(PLAYER_HEADING_AT.x, PLAYER_HEADING_AT.y, formatText("Pelaaja %d:", int(setupPlayer)));
     if (setupInFlight) {
-        offX += velX;
-        offY += velY;
-        velY += FLIGHT_GRAVITY;
+        offX += setupVelX;
+        offY += setupVelY;
+        setupVelY += FLIGHT_GRAVITY;
         dx = int(offX);
         dy = int(offY);
     }
@@ -176,7 +177,7 @@ static void runCharacterScreen() {
     setupChosen = 0;
     setupInFlight = 0;
     setupFlightCounter = 0;
-    offX = offY = velX = velY = 0.0f;
+    offX = offY = setupVelX = setupVelY = 0.0f;
     dx = dy = 0;
     keyChosen = 0;
     runScreenLoop(characterFrame);
