@@ -190,7 +190,7 @@ static void drawProjectiles() {
 
 static void drawRopes(int p) {
     for (int r = 1; r <= playerCount; ++r)
-        if (ropeAttached[r]) drawSmallSprite(int(ropeHookX[r]), int(ropeHookY[r]), ROPE_HOOK_CELL);
+        if (ropeAttached[r]) drawSmallSprite(ropeHookX[r], ropeHookY[r], ROPE_HOOK_CELL);
     for (int r = 1; r <= playerCount; ++r)
         if (ropeAttached[r]) drawRope(r, p);
 }

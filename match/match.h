@@ -37,7 +37,7 @@ extern uint8_t otherPlayerA[PLAYER_SLOTS], otherPlayerB[PLAYER_SLOTS], otherPlay
 // ---- rope (rope.cpp owns the behaviour; the state lives with the player record)
 extern int32_t ropeAttached[PLAYER_SLOTS];
 extern double ropeLength[PLAYER_SLOTS];
-extern double ropeHookX[PLAYER_SLOTS], ropeHookY[PLAYER_SLOTS];
+extern int32_t ropeHookX[PLAYER_SLOTS], ropeHookY[PLAYER_SLOTS];
 extern int32_t ropeKeyArmed[PLAYER_SLOTS];
 
 // ---- controls (controls.cpp)

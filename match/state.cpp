@@ -25,7 +25,7 @@ uint8_t otherPlayerA[PLAYER_SLOTS], otherPlayerB[PLAYER_SLOTS], otherPlayerC[PLA
 
 int32_t ropeAttached[PLAYER_SLOTS];
 double ropeLength[PLAYER_SLOTS];
-double ropeHookX[PLAYER_SLOTS], ropeHookY[PLAYER_SLOTS];
+int32_t ropeHookX[PLAYER_SLOTS], ropeHookY[PLAYER_SLOTS];
 int32_t ropeKeyArmed[PLAYER_SLOTS];
 
 uint8_t keyUp[PLAYER_SLOTS], keyDown[PLAYER_SLOTS], keyLeft[PLAYER_SLOTS], keyRight[PLAYER_SLOTS];
