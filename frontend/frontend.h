@@ -201,6 +201,17 @@ void moveWinner();                        // one motion step of each entry's wal
 void moveRunnerUp();
 void moveThird();
 const char* resultsComment(int phase, float walkerX);   // the announcer's remark in this phase
+// The crowd: five rows of seven, a few moved beside the podium and one hidden.
+constexpr int SPECTATORS = 35;
+constexpr int HIDDEN_SPECTATOR = 100;     // a character number that is never drawn
+constexpr int HIDDEN_SPECTATOR_NUMBER = 22;
+struct SpectatorMove { int k; Point at; };
+constexpr SpectatorMove spectatorMoves[] = {
+    {1, {410, 180}}, {28, {410, 340}}, {29, {490, 330}}, {8, {560, 180}}, {15, {560, 360}}};
+extern int32_t spectatorX[SPECTATORS + 1], spectatorY[SPECTATORS + 1];
+extern int32_t spectatorCharacter[SPECTATORS + 1], spectatorFrame[SPECTATORS + 1];
+extern uint32_t spectatorNextChange[SPECTATORS + 1];
+void setUpSpectators();
 // Things thrown out of the crowd: kinds 1..3 (cheers or apples), 11..14 an apple's splashes; 0 = free.
 constexpr int THROWN_SLOTS = 99;
 extern int32_t thrownKind[THROWN_SLOTS + 1];

@@ -22,8 +22,7 @@ static constexpr uint32_t MOTION_STEP_MS = 10;
 static constexpr uint32_t ANIMATION_TICK_MS = 100;
 static constexpr uint32_t RUNNER_UP_SWITCH_MS = 1000;
 static constexpr int32_t SPECTATOR_CHANGE_MS = 1000;
-static constexpr int SPECTATORS = 35, SPECTATORS_SHOWN = 29;
-static constexpr int HIDDEN_SPECTATOR = 100;
+static constexpr int SPECTATORS_SHOWN = 29;
 static constexpr int SPLASHES_PER_APPLE = 11;
 static constexpr Point COMMENT_AT{333, 180};
 static constexpr int CELL = 70;
@@ -107,9 +106,9 @@ static uint32_t runnerUpSwitchTick;
 static uint32_t stepTick, animationTick;
 static bool firstFrame, ceremonyOver;
 
-static int spectatorX[SPECTATORS + 1], spectatorY[SPECTATORS + 1];
-static int spectatorCharacter[SPECTATORS + 1], spectatorFrame[SPECTATORS + 1];
-static uint32_t spectatorNextChange[SPECTATORS + 1];
+int32_t spectatorX[SPECTATORS + 1], spectatorY[SPECTATORS + 1];
+int32_t spectatorCharacter[SPECTATORS + 1], spectatorFrame[SPECTATORS + 1];
+uint32_t spectatorNextChange[SPECTATORS + 1];
 
 int32_t thrownKind[THROWN_SLOTS + 1];
 float thrownX[THROWN_SLOTS + 1], thrownY[THROWN_SLOTS + 1];
@@ -160,7 +159,7 @@ static void drawCharacter(int character, const Rect& cell, int x, int y) {
 
 // ---- the crowd
 
-static void setUpSpectators() {
+void setUpSpectators() {
     const uint32_t now = getTickCount();
     for (int r = 0; r <= 4; ++r) {
         for (int j = 1; j <= 7; ++j) {
@@ -172,13 +171,11 @@ static void setUpSpectators() {
             spectatorNextChange[k] = now + uint32_t(randomInt(1000));
         }
     }
-    static constexpr struct { int k; Point at; } moved[] = {
-        {1, {410, 180}}, {28, {410, 340}}, {29, {490, 330}}, {8, {560, 180}}, {15, {560, 360}}};
-    for (const auto& m : moved) {
+    for (const SpectatorMove& m : spectatorMoves) {
         spectatorX[m.k] = m.at.x;
         spectatorY[m.k] = m.at.y;
     }
-    spectatorCharacter[22] = HIDDEN_SPECTATOR;
+    spectatorCharacter[HIDDEN_SPECTATOR_NUMBER] = HIDDEN_SPECTATOR;
 }
 
 static void drawSpectators() {

@@ -161,3 +161,39 @@ TEST_F(Thrown, ABurstFillsTheFreeSlotsInOrderAndSkipsTheRest) {
     EXPECT_EQ(crtRand(), next);
     EXPECT_EQ(thrownKind[apple], 0);   // the apple itself is gone
 }
+
+// ---- the crowd
+
+TEST(Crowd, EachSpectatorDrawsRowCharacterFrameAndNextChangeInTurn) {
+    seedRandom(123);
+    setUpSpectators();
+    const int next = crtRand();
+    seedRandom(123);
+    auto moved = [](int k) {
+        for (const SpectatorMove& m : spectatorMoves)
+            if (m.k == k) return true;
+        return false;
+    };
+    int changeDelay[SPECTATORS + 1] = {};
+    for (int r = 0; r <= 4; ++r)
+        for (int j = 1; j <= 7; ++j) {
+            const int k = 7 * r + j;
+            const int y = 210 + 30 * r + crtRand() % 20;
+            const int character = crtRand() % 5 + 1;
+            const int frame = crtRand() % 4;
+            changeDelay[k] = crtRand() % 1000;
+            if (!moved(k)) {
+                EXPECT_EQ(spectatorX[k], 160 + 25 * r + 50 * j) << k;
+                EXPECT_EQ(spectatorY[k], y) << k;
+            }
+            EXPECT_EQ(spectatorCharacter[k], k == HIDDEN_SPECTATOR_NUMBER ? HIDDEN_SPECTATOR : character) << k;
+            EXPECT_EQ(spectatorFrame[k], frame) << k;
+        }
+    EXPECT_EQ(crtRand(), next);   // four numbers a spectator
+    for (int k = 2; k <= SPECTATORS; ++k)
+        EXPECT_EQ(int(spectatorNextChange[k] - spectatorNextChange[1]), changeDelay[k] - changeDelay[1]) << k;
+    for (const SpectatorMove& m : spectatorMoves) {
+        EXPECT_EQ(spectatorX[m.k], m.at.x) << m.k;
+        EXPECT_EQ(spectatorY[m.k], m.at.y) << m.k;
+    }
+}
