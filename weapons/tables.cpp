@@ -6,17 +6,17 @@
 
 const CharacterInfo characterInfo[CHARACTER_COUNT + 1] = {
     {},
-    /* 1 */ {"Kivihyypiö:", "KIVIM", 6 * 1.3, 1.1, 247,
+    /* 1 */ {"Kivihyypiö:", "KIVIM", 6, 1.3, 1.1, 247,
              "Melko hidas, kohtalainen hyppäämään. Aseena nuke, joka ", "on mielettömän tehokas. "},
-    /* 2 */ {"Valkolurppa:", "VALKO", 13.39, 1.4, 91,
+    /* 2 */ {"Valkolurppa:", "VALKO", 1, 13.39, 1.4, 91,
              "Erittäin nopea, mutta kestämätön olento. Aseet ovat erittäin tehokkaita",
              "ja hyppy on erittäin voimakas."},
-    /* 3 */ {"Naamahuusto:", "HUUSTO", 4.42, 1.0, 747,
+    /* 3 */ {"Naamahuusto:", "HUUSTO", 1, 4.42, 1.0, 747,
              "Älyhidas matelia, joka ei pysty hyppäämään lähes minnekkään. Omaa",
              "mielettömän kestokyvyn, mutta aseiden teho on pieni."},
-    /* 4 */ {"Patu:", "KOMMANDO", 7 * 1.3, 0.9, 195,
+    /* 4 */ {"Patu:", "KOMMANDO", 7, 1.3, 0.9, 195,
              "Nopeahko, mutta ei hyppää lähes yhtään. Melko", "kestävä, ja kohtalaiset aseet. "},
-    /* 5 */ {"Slödä:", "SLÖDÄ", 6 * 1.3, 1.2, 221,
+    /* 5 */ {"Slödä:", "SLÖDÄ", 6, 1.3, 1.2, 221,
              "Keskitason nopeus. Hyppää aika hyvin. Ei ole kovin kestävä,", "mutta aseet ovat tehokkaat."},
 };
 
@@ -151,7 +151,7 @@ float gameSpeedScale;
 void computeSpeedTables() {
     gameSpeedScale = float(matchGameSpeed / 13.0 + 0.4);
     for (int c = 1; c <= CHARACTER_COUNT; ++c)
-        characterRunSpeed[c] = gameSpeedScale * characterInfo[c].runSpeedConstant;
+        characterRunSpeed[c] = gameSpeedScale * characterInfo[c].runSpeedSteps * characterInfo[c].runSpeedStepLength;
     for (int k = 0; k < KIND_ENTRIES; ++k) kindLaunchSpeed[k] = gameSpeedScale * kindLaunchConstant[k];
     for (int p = 1; p <= 5; ++p) playerJumpFactor[p] = 1.0;
 }

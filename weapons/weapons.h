@@ -21,7 +21,8 @@ constexpr double degreesToRadians = 0.0174532;
 struct CharacterInfo {
     const char* heading;           // the gallery heading, "Kivihyypiö:"
     const char* picture;           // the character sheet's resource name
-    double runSpeedConstant;
+    float runSpeedSteps;           // the run speed is scale × steps × stepLength, the first
+    double runSpeedStepLength;     // product taken in float as the scale is (6 × 1.3 for 7.8)
     double jumpStrength;
     int32_t baseHealth;
     const char* descriptionLine1;
