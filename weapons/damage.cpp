@@ -40,9 +40,12 @@ static void spawnAt(int slot, int count, int8_t kind, int8_t owner) {
         spawnProjectile(SPAWN_SCATTER, int32_t(projectileX[slot]), int32_t(projectileY[slot]), kind, owner);
 }
 
-// The bear trap does no harm while it is arming; once armed it holds whoever it touches.
-static bool trapArming(int slot) { return projectileTimer[slot] > 3450.0 / speedFactor; }
-static bool trapArmed(int slot) { return projectileTimer[slot] < 3450.0 / speedFactor; }
+// The bear trap does no harm while it is arming; once armed it holds whoever it touches. The
+// limit is worked out in float like the trap's own timer, so at some frame rates one frame lies
+// on it exactly: the trap then bites without holding on.
+static float trapArmedBelow() { return 3450 / speedFactor; }
+static bool trapArming(int slot) { return float(projectileTimer[slot]) > trapArmedBelow(); }
+static bool trapArmed(int slot) { return float(projectileTimer[slot]) < trapArmedBelow(); }
 
 static void damagePlayer(int slot, int p) {
     const int kind = projectileKind[slot];

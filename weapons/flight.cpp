@@ -219,8 +219,9 @@ static void steer(int slot, int kind) {
     }
     velX -= dx / d * f;
     velY -= dy / d * f;
-    velX = std::clamp(velX, -12 * f, 12 * f);
-    velY = std::clamp(velY, -12 * f, 12 * f);
+    const float limit = 12 * speedFactor;   // worked out in float, at the frame factor's own precision
+    velX = std::clamp(velX, double(-limit), double(limit));
+    velY = std::clamp(velY, double(-limit), double(limit));
 }
 
 // Pulls one thing toward the hole when it is between 21 and 399 pixels away (the sum of the axis

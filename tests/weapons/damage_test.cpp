@@ -121,6 +121,20 @@ TEST_F(Damage, BearTrapOverItsLife) {
     EXPECT_EQ(projectileX[SLOT], playerX[1] + 25);
 }
 
+TEST_F(Damage, BearTrapOnItsArmingLimitBitesWithoutHoldingOn) {
+    speedFactor = 1.2f;   // 30 ms a frame: 3450 / 1.2 comes out as exactly 2875 in float
+    const int limit = int(3450 / speedFactor);
+    ASSERT_EQ(float(limit), 3450 / speedFactor);
+    placeOnPlayer(28, 2, 20, 20, limit);
+    hitPlayers(SLOT);
+    EXPECT_EQ(playerHealth[1], fullHealthOf(1) - 80);
+    EXPECT_EQ(projectileX[SLOT], playerX[1] + 10) << "not held yet";
+    projectileTimer[SLOT] = limit - 1;
+    hitPlayers(SLOT);
+    EXPECT_EQ(playerHealth[1], fullHealthOf(1) - 160);
+    EXPECT_EQ(projectileX[SLOT], playerX[1] + 25);
+}
+
 TEST_F(Damage, PoweredUpPlayerIsStillHeldByItsOwnTrap) {
     playerPowerTimer[1] = 10;
     placeOnPlayer(28, 1, 20, 20, 100);

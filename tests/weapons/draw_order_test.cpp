@@ -146,6 +146,20 @@ TEST_F(DrawOrder, HomingBouncerIsClampedOnEveryBound) {
     EXPECT_DOUBLE_EQ(projectileVelY[10], 12 + 0.25);   // clamped, then gravity
 }
 
+// The bound is 12 times the frame factor as a float, which at 20 ms for two frames lies a little
+// above the same product in double.
+TEST_F(DrawOrder, PestsClampAtTwelveTimesTheFrameFactorInFloat) {
+    speedFactor = float(20 * 0.02);
+    const float bound = 12 * speedFactor;
+    ASSERT_NE(double(bound), 12 * double(speedFactor));
+    playerX[2] = 500;
+    playerY[2] = 175;
+    place(10, 50, 300, 200, 30, -30, 1, 100);
+    updateProjectiles();
+    EXPECT_EQ(projectileVelX[10], double(bound));
+    EXPECT_EQ(projectileVelY[10], -double(bound) + speedFactor * speedFactor * 0.25);
+}
+
 TEST_F(DrawOrder, ItemsFasterThanTheLimitEscapeTheHole) {
     place(1, 52, 300, 250, 0, 0, 1, 500);
     itemKind[3] = 2;
