@@ -68,8 +68,8 @@ TEST_F(DrawOrder, EveryItemChangesIntoOneCharactersAmmunition) {
 
 TEST_F(DrawOrder, PlacementDrawsTheChanceThePlaceThenTheType) {
     itemAmount = 1;
-    int placed = 0;
-    for (uint32_t seed = 1; placed < 12 && seed < 2000; ++seed) {
+    int placed = 0, common = 0;
+    for (uint32_t seed = 1; placed < 30 && seed < 4000; ++seed) {
         clearItems();
         seedRandom(seed);
         periodicUpdate();   // an empty level: the first place tried is taken
@@ -84,6 +84,7 @@ TEST_F(DrawOrder, PlacementDrawsTheChanceThePlaceThenTheType) {
         int type;
         if (randomInt(5) == 0) {
             type = randomInt(4) + 1;
+            ++common;
         } else {
             const int character = playerCharacter[randomInt(playerCount) + 1];
             type = character * 10 + randomInt(6) + 1;
@@ -92,7 +93,9 @@ TEST_F(DrawOrder, PlacementDrawsTheChanceThePlaceThenTheType) {
         EXPECT_EQ(itemY[1], ry - 25) << "seed " << seed;
         EXPECT_EQ(itemKind[1], type) << "seed " << seed;
     }
-    EXPECT_EQ(placed, 12);
+    EXPECT_EQ(placed, 30);
+    EXPECT_GT(common, 0) << "both kinds of item were drawn";
+    EXPECT_LT(common, placed);
 }
 
 // A bounce turns by cos for x and sin for y, the other way round from a spawn's direction.
