@@ -373,6 +373,26 @@ TEST(MatchSetup, HoldingAKeyGivesItsCharacterToEveryPlayerWhileItIsDown) {
     EXPECT_EQ(std::vector<int>(chars.begin() + 1, chars.end()), (std::vector<int>{2, 2, 2, 2}));
 }
 
+TEST(MatchSetup, TheKeysFourAndFiveChooseNothingAndOfTwoKeysTheLaterInTheListWins) {
+    Script s;
+    s.click(5, mainMenuRegion[REGION_SETUP]);
+    s.click(40, playerCountChoices[0].hotspot);
+    s.key(45, 0x05).key(50, 0x06).dump(55, "still-first");
+    // The keys 3 and 1 held together: character 3, for both players, since the second screen
+    // starts while they are still down.
+    s.text << "at 60 key 4 down\nat 60 key 2 down\nat 61 key 4 up\nat 61 key 2 up\n";
+    s.dump(63, "level").quit(65);
+    GameRun run(s.str());
+    const nlohmann::json first = run.dump("still-first");
+    EXPECT_EQ(first["screen"], "setup-character");
+    EXPECT_EQ(first["setupPlayer"], 1);
+    EXPECT_EQ(first["setupChosen"], 0);
+    const nlohmann::json level = run.dump("level");
+    EXPECT_EQ(level["screen"], "setup-level");
+    EXPECT_EQ(ints(level["playerCharacter"])[1], 3);
+    EXPECT_EQ(ints(level["playerCharacter"])[2], 3);
+}
+
 // ---- results and the end of a match
 
 // Sets a match of three up with the keys, launches it on the first level and ends it by time.
