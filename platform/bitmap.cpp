@@ -1,5 +1,6 @@
 // The BMP reader (8-bit, uncompressed and RLE8): every size and offset is checked before it is used.
 #include "platform/bitmap.h"
+#include <algorithm>
 #include <cstring>
 
 constexpr int MAX_PICTURE_SIDE = 16384;
@@ -23,17 +24,20 @@ static void decodeUncompressed(const uint8_t* rows, int width, int height, size_
 static bool decodeRle8(const uint8_t* data, size_t size, Bitmap& out, std::string& error) {
     const int width = out.width, height = out.height;
     size_t at = 0;
-    int x = 0, y = 0;   // y counts from the bottom row
-    auto put = [&](uint8_t index) {
-        if (x < width && y < height) out.pixels[size_t(height - 1 - y) * size_t(width) + size_t(x)] = index;
-        ++x;
+    int x = 0, y = 0;   // y counts from the bottom row and is below height at every code
+    // Pixels past the right edge are dropped and x stays at the edge, however long the data runs.
+    auto putRun = [&](int count, auto pixelAt) {
+        const int n = std::min(count, width - x);
+        uint8_t* row = &out.pixels[size_t(height - 1 - y) * size_t(width)];
+        for (int i = 0; i < n; ++i) row[x + i] = pixelAt(i);
+        x += n;
     };
     while (true) {
         if (at + 2 > size) return fail(error, "RLE8 data ends before its end-of-bitmap mark");
         uint8_t count = data[at], value = data[at + 1];
         at += 2;
         if (count > 0) {
-            for (int i = 0; i < count; ++i) put(value);
+            putRun(count, [&](int) { return value; });
         } else if (value == 0) {          // end of line
             x = 0;
             ++y;
@@ -41,13 +45,13 @@ static bool decodeRle8(const uint8_t* data, size_t size, Bitmap& out, std::strin
             return true;
         } else if (value == 2) {          // delta
             if (at + 2 > size) return fail(error, "RLE8 delta runs past the end of the data");
-            x += data[at];
+            x = std::min(x + data[at], width);
             y += data[at + 1];
             at += 2;
         } else {                          // a literal run, padded to an even length
             size_t padded = (size_t(value) + 1) & ~size_t(1);
             if (at + padded > size) return fail(error, "RLE8 literal run past the end of the data");
-            for (int i = 0; i < value; ++i) put(data[at + size_t(i)]);
+            putRun(value, [&](int i) { return data[at + size_t(i)]; });
             at += padded;
         }
         if (y >= height) return true;     // everything after the top row is off the picture

@@ -75,7 +75,15 @@ void destroyEffect(Effect* effect) {
     delete effect;
 }
 
+// The game makes the sound once. Made again, it starts afresh: what an earlier device left
+// behind (the records that its release keeps) goes first.
 void setUpSound() {
+    releaseSound();
+    for (int i = 0; i < effectTableCount; ++i)
+        if (Effect** handle = effectTable[i].handle) {
+            destroyEffect(*handle);
+            *handle = nullptr;
+        }
     if (!openMixer()) return;
     soundDevice = &soundDevice;
     for (int i = 0; i < effectTableCount; ++i)

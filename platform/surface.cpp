@@ -45,7 +45,8 @@ int restoreSurface(Surface* s) {
     return DD_OK;
 }
 
-static bool rectInside(const Surface& s, int left, int top, int right, int bottom) {
+// Wide arithmetic, so that no coordinate a caller passes can overflow on the way.
+static bool rectInside(const Surface& s, int64_t left, int64_t top, int64_t right, int64_t bottom) {
     return left >= 0 && top >= 0 && left < right && top < bottom && right <= s.width && bottom <= s.height;
 }
 
@@ -79,10 +80,9 @@ static void copyRowsKeyed(uint8_t* to, int toPitch, const uint8_t* from, int fro
 int fastCopy(Surface* dst, int x, int y, Surface* src, const Rect& source, bool useColourKey) {
     if (!dst || !src) return DDERR_GENERIC;
     if (dst->lost || src->lost) return DDERR_SURFACELOST;
-    int width = source.right - source.left, height = source.bottom - source.top;
-    if (!rectInside(*src, source.left, source.top, source.right, source.bottom) ||
-        !rectInside(*dst, x, y, x + width, y + height))
-        return DDERR_INVALIDRECT;
+    if (!rectInside(*src, source.left, source.top, source.right, source.bottom)) return DDERR_INVALIDRECT;
+    const int width = source.right - source.left, height = source.bottom - source.top;
+    if (!rectInside(*dst, x, y, int64_t(x) + width, int64_t(y) + height)) return DDERR_INVALIDRECT;
     const uint8_t* from = src->pixels + source.top * src->pitch + source.left;
     int fromPitch = src->pitch;
     std::vector<uint8_t> staging;

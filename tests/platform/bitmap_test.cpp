@@ -55,6 +55,25 @@ TEST(BitmapReader, Rle8Decodes) {
                                               1, 1, 2, 1}));  // bottom row
 }
 
+// Runs and deltas adding up to more than an int can count, all on one row: the row keeps its
+// first pixels and nothing is written anywhere else.
+TEST(BitmapReader, Rle8EndlessRowStaysOnItsRow) {
+    std::vector<uint8_t> codes{0, 2, 1, 0};   // delta: one to the right
+    for (int i = 0; i < 8500000; ++i) {
+        codes.push_back(255);
+        codes.push_back(i < 4 ? 1 : 2);
+    }
+    for (int i = 0; i < 300000; ++i) codes.insert(codes.end(), {0, 2, 255, 0});
+    codes.insert(codes.end(), {3, 2, 0, 0, 1, 1, 0, 1});   // then the next row begins with 1
+    std::vector<uint8_t> file = rleFile(codes);
+    Bitmap b;
+    std::string error;
+    ASSERT_TRUE(decodeBitmap(file.data(), file.size(), b, error)) << error;
+    EXPECT_EQ(b.pixels, (std::vector<uint8_t>{0, 0, 0, 0,
+                                              1, 0, 0, 0,
+                                              0, 1, 1, 1}));
+}
+
 TEST(BitmapReader, Rle8WithoutEndOfBitmapMarkIsTruncated) {
     std::vector<uint8_t> file = rleFile({4, 1, 0, 0, 4, 2});
     Bitmap b;

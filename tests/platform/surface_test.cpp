@@ -2,6 +2,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -64,6 +65,20 @@ TEST_F(Surfaces, OnePixelOutsideCopiesNothing) {
     };
     for (const Case& c : cases) {
         EXPECT_LT(fastCopy(dst, c.x, c.y, src, c.source, false), 0) << c.x << "," << c.y;
+        EXPECT_LT(fastCopy(dst, c.x, c.y, src, c.source, true), 0) << c.x << "," << c.y;
+        ASSERT_TRUE(dstUntouched()) << c.x << "," << c.y;
+    }
+}
+
+// Coordinates near the ends of the int range are outside too; nothing overflows on the way.
+TEST_F(Surfaces, ExtremeCoordinatesCopyNothing) {
+    constexpr int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
+    struct Case { int x, y; Rect source; };
+    const Case cases[] = {
+        {big - 3, 0, {0, 0, 10, 8}}, {0, big - 3, {0, 0, 10, 8}}, {0, 0, {small, 0, 10, 8}},
+        {0, 0, {0, small, 10, 8}},   {0, 0, {-5, 0, big, 8}},     {small, small, {0, 0, 10, 8}},
+    };
+    for (const Case& c : cases) {
         EXPECT_LT(fastCopy(dst, c.x, c.y, src, c.source, true), 0) << c.x << "," << c.y;
         ASSERT_TRUE(dstUntouched()) << c.x << "," << c.y;
     }
