@@ -181,6 +181,7 @@ struct PortraitPlace {
 extern const PortraitPlace setupPortrait[6];   // by character 1..5
 constexpr int FLIGHT_LEFT_STAGE = 101;         // the counter once the portrait has left the stage
 extern float setupVelX, setupVelY;             // the thrown portrait's velocity
+constexpr int SPARKLE_CELL = 1051;             // spriteCell of the first of three large explosion cells
 void throwPortrait(int character);             // a click on a portrait: completes a choice in the air
 void advanceFlight();                          // the second hop, the sparkles and the counter
 void runMatchSetup();

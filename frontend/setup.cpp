@@ -87,7 +87,6 @@ static constexpr int STAGE_LAST_X = 568, STAGE_LAST_Y = 408;       // left the s
 static constexpr float FLIGHT_GRAVITY = 0.3f;
 static constexpr int SECOND_HOP_FRAME = 30;
 static constexpr int SPARKLE_FRAMES = 9, SPARKLES = 9;
-static constexpr int SPARKLE_CELL = 1051;                          // three large explosion cells
 static constexpr uint8_t keyChoiceCode[] = {0, 0x02, 0x03, 0x04};   // keys 1, 2, 3 choose characters 1, 2, 3
 
 static float offX, offY;
