@@ -64,9 +64,11 @@ static int deviceState() {
     return deviceInputLost ? DIERR_INPUTLOST : DIERR_NOTACQUIRED;
 }
 
+// The read takes no window events: a change of foreground reaches the device together with its
+// WM_ACTIVATEAPP, in the message loop, so a match never reads a device the system has just taken
+// while the program still counts itself active.
 int readKeyboard() {
     if (!keyboardDevice) return 0;
-    backendPumpEvents();
     int result = deviceState();
     while (result == DIERR_INPUTLOST) {
         int acquired = acquireDevice();
