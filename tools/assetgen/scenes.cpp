@@ -9,17 +9,21 @@
 constexpr double PI = 3.14159265358979;
 
 // ---- craters: black holes with a grey scorched rim, on white (the sheet's colour key)
+// The rim is solid ground wherever it lands, in rock and in open air alike, so it is thin and
+// broken: a scorched edge in rock, and in the air only scattered specks instead of a closed ring
+// that a drilling saw would keep cutting into.
 static void crater(Canvas& c, const Rect& cell, uint32_t seed) {
     const double cx = (cell.left + cell.right) / 2.0, cy = (cell.top + cell.bottom) / 2.0;
     const double radius = (cell.right - cell.left) / 2.0 - 1.0;
+    const double rim = 1.5 / radius;
     for (int y = cell.top; y < cell.bottom; ++y)
         for (int x = cell.left; x < cell.right; ++x) {
             const double a = std::atan2(y + 0.5 - cy, x + 0.5 - cx);
             const double wobble = 1.0 - 0.12 * valueNoise(std::cos(a) * 2.5 + 3, std::sin(a) * 2.5 + 3, seed);
             const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / (radius * wobble);
-            const double rim = 3.0 / radius;
+            const bool scorched = valueNoise(x * 0.45, y * 0.45, seed + 17) > 0.6;
             if (d < 1.0 - rim) putPixel(c, x, y, AIR_INDEX);
-            else if (d < 1.0) putPixel(c, x, y, shadeDithered(RAMP_GREY, 0.2 + 0.25 * (d - 1 + rim) / rim, x, y));
+            else if (d < 1.0 && scorched) putPixel(c, x, y, shadeDithered(RAMP_GREY, 0.25, x, y));
         }
 }
 
