@@ -584,10 +584,13 @@ static Canvas drawBoxCell(int part) {
         if (pixelAt(c, x, 3)) putPixel(c, x, 3, shade(RAMP_WOOD, 0.6));
         if (pixelAt(c, x, 26)) putPixel(c, x, 26, shade(RAMP_WOOD, 0.3));
     }
-    if (part != 1)   // the rounded ends get a wooden rim too
+    // The rounded ends get a wooden rim too, on their outer side only: the inner side runs on
+    // into the middle cells, and a rim there would cut a seam through the bar's text.
+    auto filled = [&](int x, int y) { return x < 0 || x >= 29 ? true : pixelAt(c, x, y) != 0; };
+    if (part != 1)
         for (int y = 0; y < 29; ++y)
             for (int x = 0; x < 29; ++x)
-                if (pixelAt(c, x, y) && (!pixelAt(c, x - 1, y) || !pixelAt(c, x + 1, y))) putPixel(c, x, y, shade(RAMP_WOOD, 0.55));
+                if (pixelAt(c, x, y) && (!filled(x - 1, y) || !filled(x + 1, y))) putPixel(c, x, y, shade(RAMP_WOOD, 0.55));
     outlineShape(c, INK);
     return c;
 }
