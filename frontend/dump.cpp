@@ -2,16 +2,12 @@
 #include "frontend/frontend.h"
 #include "app/app.h"
 #include "match/match.h"
+#include "app/dump.h"
 #include <nlohmann/json.hpp>
 #include <iterator>
 #include <vector>
 
 const char* currentScreenName() { return currentScreen; }
-
-template <typename T>
-static std::vector<int> byPlayer(const T* table) {
-    return std::vector<int>(table, table + MAX_PLAYERS + 1);
-}
 
 static void dumpSettings(nlohmann::json& out) {
     out["screenWidth"] = screenWidth;
@@ -27,16 +23,16 @@ static void dumpSettings(nlohmann::json& out) {
 }
 
 static void dumpKeyBindings(nlohmann::json& out) {
-    out["keyUp"] = byPlayer(keyUp);
-    out["keyDown"] = byPlayer(keyDown);
-    out["keyLeft"] = byPlayer(keyLeft);
-    out["keyRight"] = byPlayer(keyRight);
-    out["keyJump"] = byPlayer(keyJump);
-    out["keyWeaponChange"] = byPlayer(keyWeaponChange);
-    out["keyFire"] = byPlayer(keyFire);
-    out["keyRope"] = byPlayer(keyRope);
-    out["keySpareA"] = byPlayer(keySpareA);
-    out["keySpareB"] = byPlayer(keySpareB);
+    out["keyUp"] = dumpTable(keyUp, MAX_PLAYERS);
+    out["keyDown"] = dumpTable(keyDown, MAX_PLAYERS);
+    out["keyLeft"] = dumpTable(keyLeft, MAX_PLAYERS);
+    out["keyRight"] = dumpTable(keyRight, MAX_PLAYERS);
+    out["keyJump"] = dumpTable(keyJump, MAX_PLAYERS);
+    out["keyWeaponChange"] = dumpTable(keyWeaponChange, MAX_PLAYERS);
+    out["keyFire"] = dumpTable(keyFire, MAX_PLAYERS);
+    out["keyRope"] = dumpTable(keyRope, MAX_PLAYERS);
+    out["keySpareA"] = dumpTable(keySpareA, MAX_PLAYERS);
+    out["keySpareB"] = dumpTable(keySpareB, MAX_PLAYERS);
 }
 
 void dumpFrontendState(nlohmann::json& out) {
@@ -56,8 +52,8 @@ void dumpFrontendState(nlohmann::json& out) {
     dumpSettings(out);
     dumpKeyBindings(out);
     out["playerCount"] = playerCount;
-    out["playerCharacter"] = byPlayer(playerCharacter);
-    out["playerKills"] = byPlayer(playerKills);
+    out["playerCharacter"] = dumpTable(playerCharacter, MAX_PLAYERS);
+    out["playerKills"] = dumpTable(playerKills, MAX_PLAYERS);
     out["levelNumber"] = levelNumber;
     out["clickLatch"] = clickLatch;
     out["mouseX"] = mouseX;

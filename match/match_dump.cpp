@@ -3,15 +3,9 @@
 #include "match/match.h"
 #include "weapons/weapons.h"
 #include "app/app.h"
+#include "app/dump.h"
 #include <nlohmann/json.hpp>
 #include <string>
-
-template <typename T>
-static nlohmann::json table(const T* values, int last) {
-    nlohmann::json array = nlohmann::json::array();
-    for (int i = 0; i <= last; ++i) array.push_back(values[i]);
-    return array;
-}
 
 static nlohmann::json liveProjectilesByKind() {
     int counts[KIND_ENTRIES] = {};
@@ -31,29 +25,29 @@ void dumpMatchState(nlohmann::json& out) {
     const int last = MAX_PLAYERS;
     out["levelWidth"] = levelWidth;
     out["levelHeight"] = levelHeight;
-    out["playerX"] = table(playerX, last);
-    out["playerY"] = table(playerY, last);
-    out["playerVelX"] = table(playerVelX, last);
-    out["playerVelY"] = table(playerVelY, last);
-    out["playerHealth"] = table(playerHealth, last);
-    out["playerKills"] = table(playerKills, last);
-    out["playerDeathTimer"] = table(playerDeathTimer, last);
-    out["playerCharacter"] = table(playerCharacter, last);
-    out["playerFacing"] = table(playerFacing, last);
-    out["playerAimAngle"] = table(playerAimAngle, last);
-    out["playerWeaponSlot"] = table(playerWeaponSlot, last);
-    out["playerFireCooldown"] = table(playerFireCooldown, last);
-    out["playerPowerTimer"] = table(playerPowerTimer, last);
-    out["playerAmmo"] = table(playerAmmo, AMMO_BLOCK * MAX_PLAYERS);
-    out["aimMarkerX"] = table(aimMarkerX, last);
-    out["aimMarkerY"] = table(aimMarkerY, last);
-    out["ropeAttached"] = table(ropeAttached, last);
-    out["ropeLength"] = table(ropeLength, last);
-    out["ropeHookX"] = table(ropeHookX, last);
-    out["ropeHookY"] = table(ropeHookY, last);
-    out["ropeKeyArmed"] = table(ropeKeyArmed, last);
-    out["cameraX"] = table(cameraX, last);
-    out["cameraY"] = table(cameraY, last);
+    out["playerX"] = dumpTable(playerX, last);
+    out["playerY"] = dumpTable(playerY, last);
+    out["playerVelX"] = dumpTable(playerVelX, last);
+    out["playerVelY"] = dumpTable(playerVelY, last);
+    out["playerHealth"] = dumpTable(playerHealth, last);
+    out["playerKills"] = dumpTable(playerKills, last);
+    out["playerDeathTimer"] = dumpTable(playerDeathTimer, last);
+    out["playerCharacter"] = dumpTable(playerCharacter, last);
+    out["playerFacing"] = dumpTable(playerFacing, last);
+    out["playerAimAngle"] = dumpTable(playerAimAngle, last);
+    out["playerWeaponSlot"] = dumpTable(playerWeaponSlot, last);
+    out["playerFireCooldown"] = dumpTable(playerFireCooldown, last);
+    out["playerPowerTimer"] = dumpTable(playerPowerTimer, last);
+    out["playerAmmo"] = dumpTable(playerAmmo, AMMO_BLOCK * MAX_PLAYERS);
+    out["aimMarkerX"] = dumpTable(aimMarkerX, last);
+    out["aimMarkerY"] = dumpTable(aimMarkerY, last);
+    out["ropeAttached"] = dumpTable(ropeAttached, last);
+    out["ropeLength"] = dumpTable(ropeLength, last);
+    out["ropeHookX"] = dumpTable(ropeHookX, last);
+    out["ropeHookY"] = dumpTable(ropeHookY, last);
+    out["ropeKeyArmed"] = dumpTable(ropeKeyArmed, last);
+    out["cameraX"] = dumpTable(cameraX, last);
+    out["cameraY"] = dumpTable(cameraY, last);
     out["speedFactor"] = speedFactor;
     out["previousSpeedFactor"] = previousSpeedFactor;
     out["timingFrameCount"] = timingFrameCount;

@@ -3,14 +3,8 @@
 #include "weapons/weapons.h"
 #include "match/match.h"
 #include "app/app.h"
+#include "app/dump.h"
 #include <nlohmann/json.hpp>
-
-template <typename T>
-static nlohmann::json slotArray(const T* values, int slots) {
-    nlohmann::json a = nlohmann::json::array();
-    for (int i = 0; i <= slots; ++i) a.push_back(values[i]);
-    return a;
-}
 
 // FNV-1a over the picture's pixels row by row, without the padding at the end of each row.
 static uint32_t levelChecksum() {
@@ -25,19 +19,19 @@ static uint32_t levelChecksum() {
 }
 
 void dumpWeaponsState(nlohmann::json& out) {
-    out["projectileKind"] = slotArray(projectileKind, PROJECTILE_SLOTS);
-    out["projectileX"] = slotArray(projectileX, PROJECTILE_SLOTS);
-    out["projectileY"] = slotArray(projectileY, PROJECTILE_SLOTS);
-    out["projectileVelX"] = slotArray(projectileVelX, PROJECTILE_SLOTS);
-    out["projectileVelY"] = slotArray(projectileVelY, PROJECTILE_SLOTS);
-    out["projectileFrame"] = slotArray(projectileFrame, PROJECTILE_SLOTS);
-    out["projectileOwner"] = slotArray(projectileOwner, PROJECTILE_SLOTS);
-    out["projectileTimer"] = slotArray(projectileTimer, PROJECTILE_SLOTS);
-    out["itemKind"] = slotArray(itemKind, ITEM_SLOTS);
-    out["itemX"] = slotArray(itemX, ITEM_SLOTS);
-    out["itemY"] = slotArray(itemY, ITEM_SLOTS);
-    out["itemVelX"] = slotArray(itemVelX, ITEM_SLOTS);
-    out["itemVelY"] = slotArray(itemVelY, ITEM_SLOTS);
+    out["projectileKind"] = dumpTable(projectileKind, PROJECTILE_SLOTS);
+    out["projectileX"] = dumpTable(projectileX, PROJECTILE_SLOTS);
+    out["projectileY"] = dumpTable(projectileY, PROJECTILE_SLOTS);
+    out["projectileVelX"] = dumpTable(projectileVelX, PROJECTILE_SLOTS);
+    out["projectileVelY"] = dumpTable(projectileVelY, PROJECTILE_SLOTS);
+    out["projectileFrame"] = dumpTable(projectileFrame, PROJECTILE_SLOTS);
+    out["projectileOwner"] = dumpTable(projectileOwner, PROJECTILE_SLOTS);
+    out["projectileTimer"] = dumpTable(projectileTimer, PROJECTILE_SLOTS);
+    out["itemKind"] = dumpTable(itemKind, ITEM_SLOTS);
+    out["itemX"] = dumpTable(itemX, ITEM_SLOTS);
+    out["itemY"] = dumpTable(itemY, ITEM_SLOTS);
+    out["itemVelX"] = dumpTable(itemVelX, ITEM_SLOTS);
+    out["itemVelY"] = dumpTable(itemVelY, ITEM_SLOTS);
     out["ghostTimer"] = ghostTimer;
     out["levelChecksum"] = levelChecksum();
 }
