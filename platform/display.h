@@ -10,6 +10,7 @@ constexpr int DDERR_WASSTILLDRAWING = -2;
 constexpr int DDERR_INVALIDRECT = -3;   // a copy rectangle not wholly inside a surface
 constexpr int DDERR_GENERIC = -4;
 constexpr int E_FAIL = -5;
+constexpr int DDERR_SURFACEBUSY = -6;   // a copy or fill touching a surface that is locked
 
 // An RGB colour as the drawing context takes it: 0x00BBGGRR. Black is 0.
 using Colour = uint32_t;
@@ -39,9 +40,10 @@ int lockSurface(Surface* s, bool wait, uint8_t** memory, int* pitch);
 int unlockSurface(Surface* s);
 int restoreSurface(Surface* s);
 // The fast copy: no clipping, no waiting. A source rectangle not wholly inside src or a
-// destination not wholly inside dst copies nothing and fails.
+// destination not wholly inside dst copies nothing and fails, as does a copy to or from a
+// surface that is locked.
 int fastCopy(Surface* dst, int x, int y, Surface* src, const Rect& source, bool useColourKey);
-int colourFill(Surface* dst, uint8_t index);              // whole surface, waits until done
+int colourFill(Surface* dst, uint8_t index);              // whole surface, waits until done; not while locked
 Colour readPixelColour(Surface* s, int x, int y);         // as the drawing context reads: palette RGB, CLR_INVALID outside
 void writePixelColour(Surface* s, int x, int y, Colour c);// nearest palette entry
 

@@ -80,6 +80,7 @@ static void copyRowsKeyed(uint8_t* to, int toPitch, const uint8_t* from, int fro
 int fastCopy(Surface* dst, int x, int y, Surface* src, const Rect& source, bool useColourKey) {
     if (!dst || !src) return DDERR_GENERIC;
     if (dst->lost || src->lost) return DDERR_SURFACELOST;
+    if (dst->lockCount || src->lockCount) return DDERR_SURFACEBUSY;   // its memory is the locker's now
     if (!rectInside(*src, source.left, source.top, source.right, source.bottom)) return DDERR_INVALIDRECT;
     const int width = source.right - source.left, height = source.bottom - source.top;
     if (!rectInside(*dst, x, y, int64_t(x) + width, int64_t(y) + height)) return DDERR_INVALIDRECT;
@@ -103,6 +104,7 @@ int fastCopy(Surface* dst, int x, int y, Surface* src, const Rect& source, bool 
 int colourFill(Surface* dst, uint8_t index) {
     if (!dst) return DDERR_GENERIC;
     if (dst->lost) return DDERR_SURFACELOST;
+    if (dst->lockCount) return DDERR_SURFACEBUSY;
     for (int row = 0; row < dst->height; ++row) std::memset(dst->pixels + row * dst->pitch, index, size_t(dst->width));
     return DD_OK;
 }

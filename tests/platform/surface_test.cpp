@@ -150,6 +150,24 @@ TEST_F(Surfaces, LockGivesMemoryAndPitch) {
     EXPECT_EQ(dst->lockCount, 0);
 }
 
+// While a surface is locked its memory belongs to the locker: copies to and from it and fills
+// of it do nothing and fail until it is unlocked.
+TEST_F(Surfaces, LockedSurfaceIsNeitherCopiedNorFilled) {
+    uint8_t* memory = nullptr;
+    ASSERT_EQ(lockSurface(src, true, &memory, nullptr), DD_OK);
+    EXPECT_EQ(fastCopy(dst, 0, 0, src, Rect{0, 0, 10, 8}, false), DDERR_SURFACEBUSY);
+    EXPECT_EQ(colourFill(src, 7), DDERR_SURFACEBUSY);
+    EXPECT_EQ(memory[0], 1);
+    unlockSurface(src);
+    ASSERT_EQ(lockSurface(dst, true, &memory, nullptr), DD_OK);
+    EXPECT_EQ(fastCopy(dst, 0, 0, src, Rect{0, 0, 10, 8}, true), DDERR_SURFACEBUSY);
+    EXPECT_EQ(colourFill(dst, 7), DDERR_SURFACEBUSY);
+    EXPECT_TRUE(dstUntouched());
+    unlockSurface(dst);
+    EXPECT_EQ(fastCopy(dst, 0, 0, src, Rect{0, 0, 10, 8}, false), DD_OK);
+    EXPECT_EQ(dstPixel(0, 0), 1);
+}
+
 TEST_F(Surfaces, LostSurfaceReportsLostUntilRestored) {
     dst->lost = true;
     uint8_t* memory = nullptr;
