@@ -1,17 +1,9 @@
 // Short scripted matches of 2, 3 and 4 players on the headless runner: set up through the menus,
 // then the players run, jump, fire and shoot ropes while the dumps are read.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include "../support/game_run.h"
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Screen points of the menus: the main menu's match region, the choices and the portraits.
 constexpr int MATCH_REGION[2] = {541, 430};
@@ -41,38 +33,6 @@ public:
 
 private:
     std::ostringstream text;
-};
-
-struct MatchRun {
-    explicit MatchRun(const std::string& script) {
-        static std::mt19937 generator(std::random_device{}());
-        do directory = fs::temp_directory_path() / ("tomuvaki-match-" + std::to_string(generator()));
-        while (!fs::create_directory(directory));
-        std::ofstream(directory / "script.txt") << script;
-        const std::string command = "cd '" + directory.string() + "' && SDL_AUDIODRIVER=dummy '" TOMUVAKI_BINARY
-                                    "' --headless --script script.txt --out out --data '" TOMUVAKI_DATA_DIR
-                                    "' > run.log 2>&1";
-        const int status = std::system(command.c_str());
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    ~MatchRun() {
-        if (::testing::Test::HasFailure()) {
-            std::fprintf(stderr, "the run is kept in %s\n", directory.c_str());
-            return;
-        }
-        std::error_code ignored;
-        fs::remove_all(directory, ignored);
-    }
-    nlohmann::json dump(const std::string& name) const {
-        std::ifstream in(directory / "out" / (name + ".json"));
-        if (!in) {
-            ADD_FAILURE() << "no dump " << name;
-            return nlohmann::json::object();
-        }
-        return nlohmann::json::parse(in);
-    }
-    fs::path directory;
-    int exitCode = -1;
 };
 
 // The set-up: the player count, a portrait for each player (each click completes the one before,
@@ -115,7 +75,7 @@ TEST(ScriptedMatch, TwoPlayersRunJumpFireAndSwing) {
     s.key(start + 152, 0x34, true).key(start + 154, 0x34, false).dump(start + 156, "hooked");
     s.key(start + 160, 0x34, true).dump(start + 161, "released").key(start + 162, 0x34, false);
     s.quit(start + 170);
-    MatchRun run(s.str());
+    GameRun run(s.str());
     EXPECT_EQ(run.exitCode, 0);
 
     const nlohmann::json rest = run.dump("rest"), still = run.dump("still");
@@ -156,7 +116,7 @@ TEST(ScriptedMatch, ThreeAndFourPlayersEachViewportFollowsItsPlayer) {
         s.dump(start + 60, "rest");
         s.key(start + 61, 0xCD, true).key(start + 61, 0x1F, true).key(start + 61, 0x24, true);
         s.dump(start + 90, "running").quit(start + 95);
-        MatchRun run(s.str());
+        GameRun run(s.str());
         EXPECT_EQ(run.exitCode, 0);
         const nlohmann::json rest = run.dump("rest"), running = run.dump("running");
         ASSERT_EQ(rest["screen"], "match");

@@ -1,41 +1,8 @@
 // A short match on the headless runner, played as players would: two players fire, shots fly,
 // burst and cut craters, and the dump shows it.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sys/wait.h>
-
-namespace fs = std::filesystem;
+#include "../support/game_run.h"
 
 namespace {
-
-struct GameRun {
-    fs::path directory;
-    int exitCode = -1;
-    explicit GameRun(const std::string& script) {
-        std::mt19937 generator(std::random_device{}());
-        directory = fs::temp_directory_path() / ("tomuvaki-weapons-" + std::to_string(generator()));
-        fs::create_directories(directory);
-        std::ofstream(directory / "script.txt") << script;
-        const std::string command = "cd '" + directory.string() + "' && '" TOMUVAKI_BINARY
-                                    "' --headless --script script.txt --out out --data '" TOMUVAKI_DATA_DIR
-                                    "' > run.log 2>&1";
-        const int status = std::system(command.c_str());
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    ~GameRun() {
-        if (::testing::Test::HasFailure()) return;   // kept for a look
-        std::error_code ignored;
-        fs::remove_all(directory, ignored);
-    }
-    nlohmann::json dump(const std::string& name) const {
-        std::ifstream in(directory / "out" / (name + ".json"));
-        return nlohmann::json::parse(in);
-    }
-};
 
 // Main menu -> set-up: two players, Slödä and Kivihyypiö, the mushroom level; then both fire.
 const char* const script = R"(at 5 mouse 541 430
