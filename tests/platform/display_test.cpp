@@ -77,6 +77,20 @@ TEST_F(Display, MatchModesLoadTheLevelAndTheMatchPictures) {
     }
 }
 
+// The size of the picture loaded last is that of the last picture of each mode's order.
+TEST_F(Display, EachModeLoadsItsLastPictureLast) {
+    setUpMatch(640, 480, 2);
+    ASSERT_NE(ghostSheet, nullptr);
+    EXPECT_EQ(lastPictureWidth, 360);
+    EXPECT_EQ(lastPictureHeight, 70);
+    EXPECT_NE(levelWidth, lastPictureWidth);
+    releaseModeSurfaces();
+    setUpMenu();
+    ASSERT_NE(prizePicture, nullptr);
+    EXPECT_EQ(lastPictureWidth, prizePicture->width);
+    EXPECT_EQ(lastPictureHeight, prizePicture->height);
+}
+
 // The palette of every screen is the colour table of LUMI.BMP, whose index 0 is black.
 TEST_F(Display, ThePaletteComesFromTheSnowLevel) {
     setUpMenu();
