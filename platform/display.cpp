@@ -87,7 +87,7 @@ static void loadPictures(std::span<const PictureSlot> slots) {
         Surface* surface = loadPictureSurface(pictureName(slot));
         *slot.surface = surface;
         setColourKey(surface, slot.key);
-        if (slot.surface == &levelSurface && surface) {
+        if (slot.surface == &levelSurface) {   // missing, it leaves the size of the picture before it
             levelWidth = lastPictureWidth;
             levelHeight = lastPictureHeight;
         }

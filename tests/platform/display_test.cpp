@@ -5,8 +5,13 @@
 #include "platform/display.h"
 #include "platform/bitmap.h"
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Display : ::testing::Test {
     void SetUp() override {
@@ -89,6 +94,25 @@ TEST_F(Display, EachModeLoadsItsLastPictureLast) {
     ASSERT_NE(prizePicture, nullptr);
     EXPECT_EQ(lastPictureWidth, prizePicture->width);
     EXPECT_EQ(lastPictureHeight, prizePicture->height);
+}
+
+// A level picture that cannot be read leaves no level surface, and the level takes the size of
+// the picture loaded before it, the health bar.
+TEST_F(Display, UnreadableLevelTakesTheSizeOfThePictureBefore) {
+    setUpMatch(640, 480, 2);
+    const fs::path folder = fs::temp_directory_path() / ("tomuvaki_level_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "LUOLA.BMP") << "not a picture";
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    releaseModeSurfaces();
+    setUpMatch(640, 480, 1);
+    fs::current_path(before);
+    fs::remove_all(folder);
+    EXPECT_EQ(levelSurface, nullptr);
+    ASSERT_NE(healthBarPicture, nullptr);
+    EXPECT_EQ(levelWidth, healthBarPicture->width);
+    EXPECT_EQ(levelHeight, healthBarPicture->height);
 }
 
 // The palette of every screen is the colour table of LUMI.BMP, whose index 0 is black.
