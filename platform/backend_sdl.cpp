@@ -58,8 +58,19 @@ static void fitWindow() {
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
+// Full screen covers the whole display: the window is first moved and sized to it by hand,
+// since where no window manager takes the full-screen request the window would otherwise keep
+// its old place while the picture is laid out for the display's size.
+static void coverDisplay() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) != 0) return;
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+}
+
 static void setFullscreen(bool fullscreen) {
     windowed = !fullscreen;
+    if (fullscreen) coverDisplay();
     SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (windowed) fitWindow();
 }
