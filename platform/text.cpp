@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 
-// A bold sans at this size keeps the letters inside the 7 pixels per character that texts are given.
+// A condensed bold sans at this size keeps even all-capital texts inside the 7 pixels per
+// character that texts are given; the wider bold face is the fallback.
 constexpr const char* fontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
@@ -29,7 +31,7 @@ static TTF_Font* textFont() {
     }
     for (const char* file : fontFiles)
         if ((font = TTF_OpenFont(file, FONT_PIXELS))) return font;
-    std::fprintf(stderr, "tomuvaki: no text can be drawn: font %s not found (install fonts-dejavu-core)\n", fontFiles[0]);
+    std::fprintf(stderr, "tomuvaki: no text can be drawn: font %s not found (install fonts-dejavu-core and fonts-dejavu-extra)\n", fontFiles[0]);
     return nullptr;
 }
 
