@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -209,12 +210,21 @@ static void drawItems() {
     }
 }
 
-// The bar is cut from a picture of its own; a viewport wider than the picture shows it whole.
+// The bar is cut from a picture of its own. A bar wider than the picture (half of a 1024-pixel
+// screen) goes on with the picture again from its start, so that it still shrinks with every hit
+// instead of failing to copy or standing at the picture's width.
+static void drawHealthBar(int width) {
+    const int pictureWidth = healthBarPicture ? healthBarPicture->width : 0;
+    if (pictureWidth <= 0) return;
+    for (int done = 0; done < width; done += pictureWidth) {
+        const int piece = std::min(pictureWidth, width - done);
+        fastCopy(backBuffer, viewportLeft + done, viewportTop, healthBarPicture, Rect{0, 0, piece, 19}, true);
+    }
+}
+
 static void drawHud(int p) {
     const int full = characterBaseHealth[playerCharacter[p]] * healthMultiplier;
-    int width = full > 0 ? int((screenWidth / 2.0 - 2.0) * playerHealth[p] / full) : 0;
-    if (healthBarPicture && width > healthBarPicture->width) width = healthBarPicture->width;
-    if (width > 0) fastCopy(backBuffer, viewportLeft, viewportTop, healthBarPicture, Rect{0, 0, width, 19}, true);
+    drawHealthBar(full > 0 ? int((screenWidth / 2.0 - 2.0) * playerHealth[p] / full) : 0);
     drawText(viewportLeft + 2, viewportTop + 24, std::to_string(playerKills[p]));
     drawText(viewportLeft + 40, viewportTop + 24, "A=" + std::to_string(currentAmmo(p)));
 }

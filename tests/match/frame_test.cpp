@@ -213,13 +213,19 @@ TEST_F(FrameTest, TheBarIsMeasuredOnHalfTheScreenInFloatingPoint) {
     EXPECT_EQ(countInViewport(0, 0, 320, 19, SPRITE_INK), 29 * 19);
 }
 
-TEST_F(FrameTest, AWideViewportShowsTheWholeBarAtFullHealth) {
+// Half of a 1024-pixel screen makes a bar of 510 pixels at full health, wider than its 400-pixel
+// picture: the picture goes on from its start, so the bar keeps its width and shrinks with health.
+TEST_F(FrameTest, ABarWiderThanItsPictureGoesOnWithThePictureAgain) {
     useScreen(1024, 768);
     healthBarPicture = solidPicture(400, 19, SPRITE_INK);
     place(1, 600, 400);
     place(2, 900, 400);
+    playerHealth[2] = fullHealth(2) * 9 / 10;
     runFrame();
-    EXPECT_EQ(countInViewport(512, 0, 512, 19, SPRITE_INK), 400 * 19);
+    EXPECT_EQ(countInViewport(512, 0, 512, 19, SPRITE_INK), 510 * 19);
+    const int shrunk = int((512 - 2.0) * playerHealth[2] / fullHealth(2));
+    ASSERT_GT(shrunk, 400);
+    EXPECT_EQ(countInViewport(0, 0, 512, 19, SPRITE_INK), shrunk * 19);
 }
 
 TEST_F(FrameTest, HudTextsStandAtTheirPlaces) {
