@@ -211,14 +211,16 @@ static void drawItems() {
 }
 
 // The bar is cut from a picture of its own. A bar wider than the picture (half of a 1024-pixel
-// screen) goes on with the picture again from its start, so that it still shrinks with every hit
-// instead of failing to copy or standing at the picture's width.
+// screen) goes on with the picture again from one segment in, so that it still shrinks with every
+// hit instead of failing to copy or standing at the picture's width.
 static void drawHealthBar(int width) {
     const int pictureWidth = healthBarPicture ? healthBarPicture->width : 0;
-    if (pictureWidth <= 0) return;
-    for (int done = 0; done < width; done += pictureWidth) {
-        const int piece = std::min(pictureWidth, width - done);
-        fastCopy(backBuffer, viewportLeft + done, viewportTop, healthBarPicture, Rect{0, 0, piece, 19}, true);
+    if (pictureWidth <= HEALTH_BAR_SEGMENT) return;
+    int from = 0;
+    for (int done = 0; done < width; from = HEALTH_BAR_SEGMENT) {
+        const int piece = std::min(pictureWidth - from, width - done);
+        fastCopy(backBuffer, viewportLeft + done, viewportTop, healthBarPicture, Rect{from, 0, from + piece, 19}, true);
+        done += piece;
     }
 }
 

@@ -83,6 +83,9 @@ constexpr Rect characterCell(int facing, bool firing, int column) {
 }
 constexpr int ITEM_SIZE = 50;
 constexpr Rect itemCell(int type) { return Rect{(type - 1) * 51, 0, (type - 1) * 51 + 50, 50}; }
+// The health bar picture is cut from the left; it is drawn in segments of this length, and a bar
+// wider than the picture goes on from one segment in, past the picture's rounded left end.
+constexpr int HEALTH_BAR_SEGMENT = 25;
 constexpr int AIM_MARKER_CELL = 61;
 constexpr int ROPE_HOOK_CELL = 81;
 

@@ -214,7 +214,7 @@ TEST_F(FrameTest, TheBarIsMeasuredOnHalfTheScreenInFloatingPoint) {
 }
 
 // Half of a 1024-pixel screen makes a bar of 510 pixels at full health, wider than its 400-pixel
-// picture: the picture goes on from its start, so the bar keeps its width and shrinks with health.
+// picture: the picture goes on again from one segment in, so the bar keeps its width and shrinks.
 TEST_F(FrameTest, ABarWiderThanItsPictureGoesOnWithThePictureAgain) {
     useScreen(1024, 768);
     healthBarPicture = solidPicture(400, 19, SPRITE_INK);

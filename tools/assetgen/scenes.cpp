@@ -3,6 +3,7 @@
 #include "tools/assetgen/assetgen.h"
 #include "frontend/frontend.h"
 #include "weapons/weapons.h"
+#include "match/match.h"
 #include <algorithm>
 #include <cmath>
 
@@ -43,7 +44,7 @@ Canvas drawHealthBar() {
             if (y == 0 || y == 18) { putPixel(c, x, y, INK); continue; }
             if (x < 6 && std::hypot(6 - x - 0.5, (y - 9) * 0.7) > 6.3) continue;   // rounded left end
             const double gloss = y < 6 ? 0.25 : 0.0;
-            const double t = 0.95 - (y - 1) / 17.0 * 0.6 + gloss + ((x % 25) < 2 ? -0.15 : 0);
+            const double t = 0.95 - (y - 1) / 17.0 * 0.6 + gloss + ((x % HEALTH_BAR_SEGMENT) < 2 ? -0.15 : 0);
             putPixel(c, x, y, shadeDithered(RAMP_FIRE, t, x, y));
         }
     outlineShape(c, INK);
