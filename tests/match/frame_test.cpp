@@ -226,6 +226,15 @@ TEST_F(FrameTest, ABarWiderThanItsPictureGoesOnWithThePictureAgain) {
     const int shrunk = int((512 - 2.0) * playerHealth[2] / fullHealth(2));
     ASSERT_GT(shrunk, 400);
     EXPECT_EQ(countInViewport(0, 0, 512, 19, SPRITE_INK), shrunk * 19);
+
+    // The continuation leaves out the picture's first segment (its rounded end).
+    constexpr uint8_t ROUNDED_END = 78;
+    for (int y = 0; y < 19; ++y)
+        for (int x = 0; x < HEALTH_BAR_SEGMENT; ++x) healthBarPicture->pixels[y * healthBarPicture->pitch + x] = ROUNDED_END;
+    runFrame();
+    EXPECT_EQ(screenPixel(512, 9), ROUNDED_END);
+    EXPECT_EQ(screenPixel(512 + 400, 9), SPRITE_INK);
+    EXPECT_EQ(countInViewport(512, 0, 512, 19, ROUNDED_END), HEALTH_BAR_SEGMENT * 19);
 }
 
 TEST_F(FrameTest, HudTextsStandAtTheirPlaces) {
