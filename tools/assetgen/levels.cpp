@@ -3,6 +3,7 @@
 #include "tools/assetgen/assetgen.h"
 #include "match/match.h"
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 
 enum Material : uint8_t { AIR, ROCK, EARTH, STEM, RED_CAP, PURPLE_CAP, SHELF, SNOW_ROCK, ICE, CRYSTAL };
@@ -288,33 +289,30 @@ static LevelMap planSnow(int width, int height) {
 // ---- texture: distances to air above, below and beside every solid pixel
 struct AirDistances { std::vector<uint8_t> up, down, side; };
 
+// Walks one line of pixels from `start` in steps of `stride`, writing each pixel's distance to the
+// last air met on the way (capped at 255); `nearer` keeps what a walk from the other end found
+// when it is smaller.
+static void measureLine(const LevelMap& m, std::ptrdiff_t start, std::ptrdiff_t stride, int count,
+                        std::vector<uint8_t>& out, bool nearer) {
+    int run = 255;
+    for (int i = 0; i < count; ++i) {
+        const size_t at = size_t(start + stride * i);
+        run = m.material[at] == AIR ? 0 : std::min(255, run + 1);
+        out[at] = nearer ? uint8_t(std::min<int>(out[at], run)) : uint8_t(run);
+    }
+}
+
 static AirDistances measureAir(const LevelMap& m) {
     AirDistances d{std::vector<uint8_t>(m.material.size()), std::vector<uint8_t>(m.material.size()),
                    std::vector<uint8_t>(m.material.size())};
+    const std::ptrdiff_t w = m.width, lastRow = std::ptrdiff_t(m.height - 1) * w;
     for (int x = 0; x < m.width; ++x) {
-        int run = 255;
-        for (int y = 0; y < m.height; ++y) {
-            run = m.material[size_t(y) * m.width + x] == AIR ? 0 : std::min(255, run + 1);
-            d.up[size_t(y) * m.width + x] = uint8_t(run);
-        }
-        run = 255;
-        for (int y = m.height - 1; y >= 0; --y) {
-            run = m.material[size_t(y) * m.width + x] == AIR ? 0 : std::min(255, run + 1);
-            d.down[size_t(y) * m.width + x] = uint8_t(run);
-        }
+        measureLine(m, x, w, m.height, d.up, false);
+        measureLine(m, lastRow + x, -w, m.height, d.down, false);
     }
     for (int y = 0; y < m.height; ++y) {
-        int run = 255;
-        for (int x = 0; x < m.width; ++x) {
-            run = m.material[size_t(y) * m.width + x] == AIR ? 0 : std::min(255, run + 1);
-            d.side[size_t(y) * m.width + x] = uint8_t(run);
-        }
-        run = 255;
-        for (int x = m.width - 1; x >= 0; --x) {
-            run = m.material[size_t(y) * m.width + x] == AIR ? 0 : std::min(255, run + 1);
-            uint8_t& s = d.side[size_t(y) * m.width + x];
-            s = uint8_t(std::min<int>(s, run));
-        }
+        measureLine(m, y * w, 1, m.width, d.side, false);
+        measureLine(m, y * w + w - 1, -1, m.width, d.side, true);
     }
     return d;
 }
