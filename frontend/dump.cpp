@@ -36,7 +36,6 @@ static void dumpKeyBindings(nlohmann::json& out) {
 }
 
 void dumpFrontendState(nlohmann::json& out) {
-    out["screen"] = currentScreenName();
     out["setupStage"] = setupStage;
     out["setupPlayer"] = setupPlayer;
     out["setupChosen"] = setupChosen;
@@ -52,15 +51,8 @@ void dumpFrontendState(nlohmann::json& out) {
     dumpSettings(out);
     dumpKeyBindings(out);
     out["playerCount"] = playerCount;
-    out["playerCharacter"] = dumpTable(playerCharacter, MAX_PLAYERS);
-    out["playerKills"] = dumpTable(playerKills, MAX_PLAYERS);
     out["levelNumber"] = levelNumber;
-    out["clickLatch"] = clickLatch;
-    out["mouseX"] = mouseX;
-    out["mouseY"] = mouseY;
-    out["appActive"] = appActive;
     out["quitRequested"] = quitRequested;
     out["quitReceived"] = quitReceived;
     out["leaveMenu"] = leaveMenu;
-    out["menuActive"] = menuActive;
 }
