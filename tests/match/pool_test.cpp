@@ -1,8 +1,8 @@
 // The projectile pool and the five spawn modes.
-#include "match_fixture.h"
+#include "../support/match_fixture.h"
 #include <cmath>
 
-class PoolTest : public MatchTest {};
+class PoolTest : public MatchFixture {};
 
 TEST_F(PoolTest, TakesTheLowestFreeSlotAndReusesAFreedOne) {
     spawnProjectile(SPAWN_SCATTER, 300, 300, 13, 0);

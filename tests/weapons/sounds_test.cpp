@@ -1,26 +1,16 @@
 // The sounds of fuses, impacts, touches and pick-ups: every sound a recipe names is heard.
-#include "fixture.h"
+#include "../support/match_fixture.h"
 #include "platform/bitmap.h"
 #include "platform/sound.h"
 
 namespace {
 
-class Sounds : public WeaponsFixture {
+class Sounds : public MatchFixture {
 protected:
     void SetUp() override {
-        WeaponsFixture::SetUp();
-        installEmbeddedResources();
-        setUpSound();
+        MatchFixture::SetUp();
+        startSound();
         ASSERT_NE(RAJAH1, nullptr);
-        silence();
-    }
-    void TearDown() override {
-        releaseSound();
-        WeaponsFixture::TearDown();
-    }
-    static void silence() {
-        for (int i = 0; i < effectTableCount; ++i)
-            if (effectTable[i].handle) stopEffect(*effectTable[i].handle);
     }
     static void expectRecipeSounds(const Recipe& recipe) {
         for (const RecipeAction& a : recipe.actions)
@@ -44,7 +34,7 @@ TEST_F(Sounds, FusesAndImpactsSoundAsTheirRecipesSay) {
         silence();
         clearProjectiles();
         fillRect(levelSurface, 0, 0, FIXTURE_W, FIXTURE_H, 0);
-        groundAt(305, 205, 330, 230);   // craters of the rows before are filled again
+        fillLevel(305, 205, 330, 230);   // craters of the rows before are filled again
         place(PROJECTILE_SLOTS, impactRecipes[r].kinds[0], 300, 200, 3, 2, 1, 1000);
         updateProjectiles();
         expectRecipeSounds(impactRecipes[r]);
@@ -52,7 +42,7 @@ TEST_F(Sounds, FusesAndImpactsSoundAsTheirRecipesSay) {
 }
 
 TEST_F(Sounds, TheNukeLandsWithoutASoundOfItsOwn) {
-    groundAt(305, 205, 330, 230);
+    fillLevel(305, 205, 330, 230);
     place(PROJECTILE_SLOTS, 6, 300, 200, 3, 2);
     updateProjectiles();
     for (Effect* e : {RAJAH1, RAJAH2, RAJAH3}) EXPECT_FALSE(effectPlaying(e));

@@ -1,5 +1,5 @@
 // The character, weapon and per-kind tables the weapons read: sprite cells, ammunition, speeds.
-#include "fixture.h"
+#include "../support/match_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The window procedure: the click latch and its expiry, the mouse, activation and closing.
-#include "helpers.h"
+#include "../support/clock.h"
 #include "app/app.h"
 #include "platform/backend.h"
 #include "platform/messages.h"
