@@ -20,13 +20,13 @@ protected:
 };
 
 TEST_F(ClickLatch, IsKeptUpTo160Milliseconds) {
-    advanceClock(CLICK_EXPIRY_MS);
+    advanceClock(160);
     send(WM_MOUSEMOVE);
     EXPECT_EQ(clickLatch, 1);
 }
 
 TEST_F(ClickLatch, IsForgottenAtTheFirstMessageLater) {
-    advanceClock(CLICK_EXPIRY_MS + 1);
+    advanceClock(161);
     send(WM_MOUSEMOVE);
     EXPECT_EQ(clickLatch, 0);
     EXPECT_EQ(clickTick, headlessClock());

@@ -84,7 +84,7 @@ TEST(MainMenu, TheGalleryRegionOpensTheGallery) {
     GameRun run(s.str());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.dump("gallery")["screen"], "gallery");
-    EXPECT_EQ(run.dump("gallery")["gallerySelection"], GALLERY_FIRST_SELECTION);
+    EXPECT_EQ(run.dump("gallery")["gallerySelection"], 2);
     EXPECT_EQ(run.dump("fourth")["gallerySelection"], 4);
     EXPECT_EQ(run.dump("still-open")["screen"], "gallery");
     EXPECT_TRUE(playing(run.dump("closing"), "OMPPU"));   // a click beside the portraits clicks
@@ -125,7 +125,7 @@ TEST(SettingsMenu, OverlappingRowsGoToTheRowTestedFirstAndEscSaves) {
     EXPECT_EQ(d["screenWidth"], 512);      // (310,102) lowers the display size; (300,80) is an edge
     EXPECT_EQ(run.dump("left")["screen"], "main-menu");
     const std::vector<uint8_t> conf = run.confDat();
-    ASSERT_EQ(conf.size(), size_t(SETTINGS_RECORD_SIZE));
+    ASSERT_EQ(conf.size(), 80u);
     EXPECT_EQ(std::vector<uint8_t>(conf.begin(), conf.begin() + 10), (std::vector<uint8_t>{1, 0, 50, 4, 2, 2, 0, 1, 0, 0}));
 }
 
@@ -167,7 +167,7 @@ TEST(SettingsMenu, EveryArrowStopsAtItsEnds) {
     EXPECT_EQ(second["surprisesEnabled"], 0);
     EXPECT_EQ(second["gameSpeedSetting"], 0);
     const std::vector<uint8_t> conf = run.confDat();   // the back button saves too
-    ASSERT_EQ(conf.size(), size_t(SETTINGS_RECORD_SIZE));
+    ASSERT_EQ(conf.size(), 80u);
     EXPECT_EQ(std::vector<uint8_t>(conf.begin(), conf.begin() + 10), (std::vector<uint8_t>{4, 0, 50, 0, 1, 5, 0, 0, 0, 0}));
 }
 
@@ -234,9 +234,9 @@ TEST(KeyConfiguration, AClickedBindingTakesTheNextKeyAndEscCancels) {
     EXPECT_EQ(run.dump("back-to-players")["screen"], "keys-player");
     EXPECT_EQ(run.dump("back-to-settings")["screen"], "settings");
     const std::vector<uint8_t> conf = run.confDat();
-    ASSERT_EQ(conf.size(), size_t(SETTINGS_RECORD_SIZE));
-    EXPECT_EQ(conf[SETTINGS_KEYS_OFFSET + 0], 0x2A);   // up
-    EXPECT_EQ(conf[SETTINGS_KEYS_OFFSET + 7], 0x39);   // rope
+    ASSERT_EQ(conf.size(), 80u);
+    EXPECT_EQ(conf[10], 0x2A);   // player 1 up
+    EXPECT_EQ(conf[17], 0x39);   // player 1 rope
 }
 
 // ---- match set-up
@@ -380,7 +380,7 @@ TEST(Results, ATimeLimitEndsTheMatchAndClicksWalkTheCeremonyThrough) {
     EXPECT_EQ(run.dump("second")["resultsPhase"], 2);
     EXPECT_EQ(run.dump("third")["resultsPhase"], 3);
     EXPECT_EQ(run.dump("stands")["resultsPhase"], 6);
-    EXPECT_EQ(run.dump("stands")["walkerX"], THIRD_PLACE.x);
+    EXPECT_EQ(run.dump("stands")["walkerX"], 220);
     EXPECT_EQ(run.dump("menu")["screen"], "main-menu");
 }
 
@@ -450,6 +450,6 @@ TEST(Quit, QuittingInTheSettingsKeepsWhatWasChanged) {
     GameRun run(s.str());
     EXPECT_EQ(run.exitCode, 0);
     const std::vector<uint8_t> conf = run.confDat();
-    ASSERT_EQ(conf.size(), size_t(SETTINGS_RECORD_SIZE));
+    ASSERT_EQ(conf.size(), 80u);
     EXPECT_EQ(conf[3], 6);
 }

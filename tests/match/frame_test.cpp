@@ -234,7 +234,7 @@ TEST_F(FrameTest, ABarWiderThanItsPictureGoesOnWithThePictureAgain) {
     runFrame();
     EXPECT_EQ(screenPixel(512, 9), ROUNDED_END);
     EXPECT_EQ(screenPixel(512 + 400, 9), SPRITE_INK);
-    EXPECT_EQ(countInViewport(512, 0, 512, 19, ROUNDED_END), HEALTH_BAR_SEGMENT * 19);
+    EXPECT_EQ(countInViewport(512, 0, 512, 19, ROUNDED_END), 25 * 19);
 }
 
 TEST_F(FrameTest, HudTextsStandAtTheirPlaces) {

@@ -23,7 +23,7 @@ TEST_F(PoolTest, AFullPoolDropsTheSpawn) {
     fillPool(2);
     spawnProjectile(SPAWN_SCATTER, 1, 1, 13, 0);
     EXPECT_EQ(liveProjectiles(13), 0);
-    EXPECT_EQ(liveProjectiles(2), PROJECTILE_SLOTS);
+    EXPECT_EQ(liveProjectiles(2), 499);
     EXPECT_EQ(projectileX[77], 500);
 }
 
