@@ -1,4 +1,4 @@
-// Display and pictures: 8-bit surfaces, copies, palette, text, flips and the picture surfaces.
+// Display and pictures: 8-bit surfaces, copies, palette, text, flips and the mode set up from a list of pictures.
 #pragma once
 #include <cstdint>
 #include <span>
