@@ -186,7 +186,8 @@ static void drawSmallSprite(int px, int py, int cell) {
 static void drawProjectiles() {
     for (int i = 1; i <= PROJECTILE_SLOTS; ++i)
         if (projectileKind[i] > KIND_NONE)
-            drawSmallSprite(int(projectileX[i]), int(projectileY[i]), spriteCellOf(projectileKind[i], projectileFrame[i]));
+            drawSmallSprite(int(projectileX[i]), int(projectileY[i]),
+                            spriteCellOf(projectileKind[i], projectileFrame[i]));
 }
 
 static void drawRopes(int p) {

@@ -12,26 +12,24 @@
 static constexpr RecipeAction restart(Effect** sound) { return {.act = RecipeAct::RestartSound, .sound = sound}; }
 static constexpr RecipeAction play(Effect** sound) { return {.act = RecipeAct::PlaySound, .sound = sound}; }
 static constexpr RecipeAction act(RecipeAct a) { return {.act = a}; }
-static constexpr RecipeAction spawn(int count, int kind, SpawnMode mode) {
-    return {.act = RecipeAct::Spawn, .count = int16_t(count), .kind = int8_t(kind), .mode = mode};
+static constexpr RecipeAction spawn(int count, ProjectileKind kind, SpawnMode mode) {
+    return {.act = RecipeAct::Spawn, .count = int16_t(count), .kind = kind, .mode = mode};
 }
-static constexpr RecipeAction spawnEither(int count, int kind, int otherKind, SpawnMode mode) {
-    return {.act = RecipeAct::Spawn, .count = int16_t(count), .kind = int8_t(kind), .otherKind = int8_t(otherKind),
-            .mode = mode};
+static constexpr RecipeAction spawnEither(int count, ProjectileKind kind, ProjectileKind otherKind, SpawnMode mode) {
+    return {.act = RecipeAct::Spawn, .count = int16_t(count), .kind = kind, .otherKind = otherKind, .mode = mode};
 }
-static constexpr RecipeAction spawnOwnerless(int count, int kind, SpawnMode mode) {
-    return {.act = RecipeAct::SpawnOwnerless, .count = int16_t(count), .kind = int8_t(kind), .mode = mode};
+static constexpr RecipeAction spawnOwnerless(int count, ProjectileKind kind, SpawnMode mode) {
+    return {.act = RecipeAct::SpawnOwnerless, .count = int16_t(count), .kind = kind, .mode = mode};
 }
-static constexpr RecipeAction spawnUnlessOneIn(int chance, int kind, SpawnMode mode) {
-    return {.act = RecipeAct::SpawnUnlessOneIn, .count = 1, .kind = int8_t(kind), .mode = mode,
-            .chance = int8_t(chance)};
+static constexpr RecipeAction spawnUnlessOneIn(int chance, ProjectileKind kind, SpawnMode mode) {
+    return {.act = RecipeAct::SpawnUnlessOneIn, .count = 1, .kind = kind, .mode = mode, .chance = int8_t(chance)};
 }
-static constexpr RecipeAction become(int kind) { return {.act = RecipeAct::Become, .kind = int8_t(kind)}; }
-static constexpr RecipeAction becomeOneIn(int chance, int kind) {
-    return {.act = RecipeAct::BecomeOneIn, .kind = int8_t(kind), .chance = int8_t(chance)};
+static constexpr RecipeAction become(ProjectileKind kind) { return {.act = RecipeAct::Become, .kind = kind}; }
+static constexpr RecipeAction becomeOneIn(int chance, ProjectileKind kind) {
+    return {.act = RecipeAct::BecomeOneIn, .kind = kind, .chance = int8_t(chance)};
 }
-static constexpr RecipeAction becomeWhenTimerOut(int kind) {
-    return {.act = RecipeAct::BecomeWhenTimerOut, .kind = int8_t(kind)};
+static constexpr RecipeAction becomeWhenTimerOut(ProjectileKind kind) {
+    return {.act = RecipeAct::BecomeWhenTimerOut, .kind = kind};
 }
 static constexpr RecipeAction stepBack = act(RecipeAct::StepBack);
 static constexpr RecipeAction carry = act(RecipeAct::Carry);
@@ -131,7 +129,7 @@ bool fallsUnderGravity(int kind) { return kindInfo(kind).traits & TRAIT_FALLS; }
 static void spawnFrom(int slot, const RecipeAction& a, int8_t owner) {
     for (int n = 0; n < a.count; ++n) {
         int8_t kind = a.kind;
-        if (a.otherKind != 0 && randomInt(2) != 0) kind = a.otherKind;
+        if (a.otherKind != KIND_NONE && randomInt(2) != 0) kind = a.otherKind;
         spawnProjectile(a.mode, int32_t(projectileX[slot]), int32_t(projectileY[slot]), kind, owner);
     }
 }

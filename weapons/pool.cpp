@@ -46,7 +46,7 @@ static int findFreeSlot() {
     return freeKind ? int(static_cast<const int8_t*>(freeKind) - projectileKind) : 0;
 }
 
-static double kindFactor(int8_t kind) { return kind > 0 ? kindLaunchSpeed[kind] : 0.0; }
+static double kindFactor(int8_t kind) { return kind > KIND_NONE ? kindLaunchSpeed[kind] : 0.0; }
 
 // A random direction and two random speeds below speedRange / 10 (plus speedBase / 10), with the
 // upward bias every thrown-out thing has.

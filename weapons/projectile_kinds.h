@@ -96,7 +96,7 @@ enum class RecipeAct : uint8_t {
     BecomeWhenTimerOut, // ... when the slot's timer is 0
     ResetFrame,         // frame = 1
     Stop,               // velocity = (0, 0)
-    Free,               // kind = 0
+    Free,               // kind = KIND_NONE
     FuseCrater,         // cutFuseCrater at the slot's position
     Bounce,             // a new velocity in a random direction
     DrillFrame,         // frame = 1 + random(3)
@@ -104,8 +104,8 @@ enum class RecipeAct : uint8_t {
 struct RecipeAction {
     RecipeAct act = RecipeAct::End;
     int16_t count = 0;
-    int8_t kind = 0;
-    int8_t otherKind = 0;          // 0 when there is no choice
+    ProjectileKind kind = KIND_NONE;
+    ProjectileKind otherKind = KIND_NONE;   // KIND_NONE when there is no choice
     uint8_t mode = 0;
     int8_t chance = 0;
     Effect** sound = nullptr;

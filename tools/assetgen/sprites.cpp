@@ -543,7 +543,8 @@ static Canvas drawKindFrame(int kind, int frame, int width, int height) {
     case KIND_NAPALM: drawNapalm(base, frame); break;
     case KIND_NAPALM_FIRE: drawGroundFire(base, frame); break;
     }
-    if (kind >= KIND_PISTOL && kind <= KIND_PLASTIC_EXPLOSIVE && frame == 2) base = mirrored(base);   // the left-hand variant
+    const bool gun = kind >= KIND_PISTOL && kind <= KIND_PLASTIC_EXPLOSIVE;
+    if (gun && frame == 2) base = mirrored(base);   // the left-hand variant
     if (kind != KIND_BEAR_TRAP && kind != KIND_BLACK_HOLE) outlineShape(base, INK);
     blit(c, base, 0, 0);
     return c;
