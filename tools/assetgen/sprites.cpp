@@ -633,7 +633,7 @@ static void place(Canvas& sheet, const Canvas& picture, const Rect& cell) {
 }
 
 Canvas drawSpriteSheet() {
-    Canvas sheet = makeCanvas(220, 1000);
+    Canvas sheet = pictureCanvas(Picture::Sprites);
     for (const KindInfo& k : projectileKinds)
         for (int f = 1; f <= k.frames; ++f) {
             const Rect cell = toRect(spriteCellRule(spriteCellOf(k.kind, f)));
