@@ -2,7 +2,9 @@
 // about it. Read by the game, the tests and the asset generator that draws the sprite sheet.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include "platform/sound.h"
 
 constexpr int KIND_ENTRIES = 128;       // every signed 8-bit kind 0..127
@@ -139,7 +141,7 @@ struct Fuse { int16_t base = 0, range = 0; };   // base 0: no timer
 
 struct KindInfo {
     ProjectileKind kind = KIND_NONE;
-    const char* name = "";          // what it is, as the sprite review sheet labels it
+    const char* name = "";          // what it is: the review sheet's label, unless a weapon fires it
     int8_t frames = 0;              // animation frames the sprite sheet holds, 0 when it is not drawn
     double launch = 0;              // the launch speed before the game-speed scale; 0 starts motionless
     int32_t damage = 0;             // health taken in every frame of contact; negative heals
@@ -268,6 +270,12 @@ constexpr KindInfo projectileKinds[] = {
     {.kind = KIND_FLAME, .name = "flame", .frames = 4, .launch = 0.1, .damage = 23},
 };
 
+static_assert([] {
+    for (size_t i = 1; i < std::size(projectileKinds); ++i)
+        if (projectileKinds[i].kind <= projectileKinds[i - 1].kind) return false;
+    return true;
+}(), "the rows go up by kind, one row a kind");
+
 // The row of every kind by its number. A kind without a row (and a slot freed during its own
 // frame) is a plain falling thing below the effects.
 inline constexpr std::array<KindInfo, KIND_ENTRIES> kindInfoByNumber = [] {
@@ -276,4 +284,5 @@ inline constexpr std::array<KindInfo, KIND_ENTRIES> kindInfoByNumber = [] {
     for (const KindInfo& row : projectileKinds) t[row.kind] = row;
     return t;
 }();
+// Kinds are 0..127; the mask keeps any other number inside the table.
 constexpr const KindInfo& kindInfo(int kind) { return kindInfoByNumber[kind & (KIND_ENTRIES - 1)]; }

@@ -1,5 +1,6 @@
 // What the pictures promise the game: where each picture of game/pictures.h is written, the
-// palette's fixed entries and every sprite cell the game draws. Shared by the generator and its tests.
+// palette's fixed entries and the sprite cells drawn by number (the projectiles' cells follow the
+// kinds of weapons/projectile_kinds.h). Shared by the generator and its tests.
 #pragma once
 #include <cstdint>
 #include <string>
