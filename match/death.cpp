@@ -5,7 +5,7 @@
 #include "platform/display.h"
 #include "platform/messages.h"
 
-static void spawnBurst(int count, int32_t x, int32_t y, int8_t kind, int8_t owner) {
+static void spawnBurst(int count, int32_t x, int32_t y, ProjectileKind kind, int8_t owner) {
     for (int i = 0; i < count; ++i) spawnProjectile(SPAWN_SCATTER, x, y, kind, owner);
 }
 
@@ -80,6 +80,6 @@ void respawnPlayer(int p) {
         playerVelY[p] = 0;
     }
     unlockPixels();
-    spawnBurst(79, int(playerX[p]) + 35, int(playerY[p]) + 35, 14, 0);
+    spawnBurst(79, int(playerX[p]) + 35, int(playerY[p]) + 35, KIND_SPARKLE, 0);
     updateCamera(p);
 }

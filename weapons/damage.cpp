@@ -35,7 +35,7 @@ static bool touches(int slot, int p) {
     return dx > 3 && dx < 50 && dy > 0 && dy < 54 && projectileFrame[slot] < 4;
 }
 
-static void spawnAt(int slot, int count, int8_t kind, int8_t owner) {
+static void spawnAt(int slot, int count, ProjectileKind kind, int8_t owner) {
     for (int n = 0; n < count; ++n)
         spawnProjectile(SPAWN_SCATTER, int32_t(projectileX[slot]), int32_t(projectileY[slot]), kind, owner);
 }

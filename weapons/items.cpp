@@ -38,7 +38,7 @@ static constexpr Shower showers[] = {
     {15, 59, 0, KIND_CLARITY, true},
 };
 
-static void spawnAtRandomPlace(int8_t kind, int8_t owner) {
+static void spawnAtRandomPlace(ProjectileKind kind, int8_t owner) {
     const int x = randomSpan(levelWidth - 100) + 50;
     const int y = randomSpan(levelHeight - 100) + 50;
     spawnProjectile(SPAWN_SCATTER, x, y, kind, owner);
@@ -85,7 +85,7 @@ void runSurprise(int surprise, int p) {
     case 7: startGhostSwarm(); break;
     case 10:
         for (int n = 0; n < 9; ++n) {   // anything from blood to a healing bouncer
-            const int8_t kind = int8_t(KIND_BLOOD + randomInt(KIND_HEALING_BOUNCER - KIND_BLOOD + 1));
+            const auto kind = ProjectileKind(KIND_BLOOD + randomInt(KIND_HEALING_BOUNCER - KIND_BLOOD + 1));
             spawnAtRandomPlace(kind, int8_t(p));
         }
         break;
