@@ -3,7 +3,7 @@
 #include "platform/backend.h"
 #include "platform/bitmap.h"
 #include "platform/messages.h"
-#include "app/app.h"
+#include "game/settings.h"
 #include "match/match.h"
 #include "weapons/weapons.h"
 #include <cstdio>

@@ -1,9 +1,10 @@
 // The display: set-up of both modes with the program's pictures, text, flips and the lost display.
-#include "app/app.h"
+#include "game/settings.h"
 #include "match/match.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/bitmap.h"
+#include "platform/messages.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
