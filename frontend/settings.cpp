@@ -2,7 +2,6 @@
 #include "frontend/frontend.h"
 #include "app/app.h"
 #include "game/settings.h"
-#include "match/match.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
 

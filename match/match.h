@@ -4,6 +4,15 @@
 #include "match/state.h"
 #include "platform/display.h"
 
+// ---- the controls' state between passes (defined with the match's state; controls.cpp owns the behaviour)
+extern int32_t ropeKeyWasUp[PLAYER_SLOTS];
+extern uint8_t weaponChangeHeld[PLAYER_SLOTS];
+extern uint8_t weaponCyclePosition[PLAYER_SLOTS];
+
+// The game data as a new match finds it: the weapons' tables, the players at their starts with
+// random characters for players 2 to 4, no items and no projectiles.
+void resetGameData();
+
 // ---- frame (frame.cpp)
 extern int32_t timingFrameCount;
 extern uint32_t frameTick, lastTimingTick, lastPeriodicTick;

@@ -3,7 +3,6 @@
 #include "match/match.h"
 #include "weapons/weapons.h"
 #include "game/settings.h"
-#include "platform/display.h"
 #include "platform/messages.h"
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
-// The state of a match: the per-player record, the rope, the controls' own state and the
-// match-wide values. The weapons read the match through this header alone.
+// The state of a match: the per-player record, the rope and the match-wide values. The weapons
+// read the match through this header alone.
 #pragma once
 #include <cstdint>
 #include "game/settings.h"
@@ -37,11 +37,6 @@ extern double ropeLength[PLAYER_SLOTS];
 extern int32_t ropeHookX[PLAYER_SLOTS], ropeHookY[PLAYER_SLOTS];
 extern int32_t ropeKeyArmed[PLAYER_SLOTS];
 
-// ---- the controls' state between passes (controls.cpp owns the behaviour)
-extern int32_t ropeKeyWasUp[PLAYER_SLOTS];
-extern uint8_t weaponChangeHeld[PLAYER_SLOTS];
-extern uint8_t weaponCyclePosition[PLAYER_SLOTS];
-
 // ---- match-wide values
 extern int8_t playerCount;
 extern uint8_t levelNumber;
@@ -57,10 +52,6 @@ extern uint8_t ghostCharacter[GHOST_COUNT + 1];
 // n reference frames at the current frame time, truncated toward zero: the counts the game
 // writes as n / speedFactor. Float division, as the factor itself is a float.
 inline int32_t framesAtSpeed(int referenceFrames) { return int32_t(float(referenceFrames) / speedFactor); }
-
-// The game data as a new match finds it: the weapons' tables, the players at their starts with
-// random characters for players 2 to 4, no items and no projectiles.
-void resetGameData();
 
 // The one call from the weapons up into the match: a hit took the victim's last health.
 void playerDied(int victim, int killer, double projectileX, double projectileY);

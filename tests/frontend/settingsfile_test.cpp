@@ -2,7 +2,6 @@
 #include "helpers.h"
 #include "game/settings.h"
 #include "frontend/frontend.h"
-#include "match/match.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <fstream>
