@@ -1,6 +1,7 @@
 // The match core: frame, controls, movement, rope and death, and the picture layouts they draw with.
 #pragma once
 #include <cstdint>
+#include "game/pictures.h"
 #include "match/state.h"
 #include "platform/display.h"
 
@@ -18,9 +19,6 @@ extern int32_t timingFrameCount;
 extern uint32_t frameTick, lastTimingTick, lastPeriodicTick;
 extern int32_t currentPlayer;
 extern int32_t viewportLeft, viewportTop, viewportHeight;
-
-// The level picture file of each level number 1..3.
-extern const char* const levelFileName[4];
 
 // ---- picture layouts of the match (shared with the asset generator)
 // Character sheets: animation column a (0..3) at x 1 + 70a, 68 x 68 cells; facing right on rows

@@ -45,8 +45,6 @@ int32_t ghostTimer;
 double ghostX[GHOST_COUNT + 1], ghostY[GHOST_COUNT + 1];
 uint8_t ghostCharacter[GHOST_COUNT + 1];
 
-const char* const levelFileName[4] = {nullptr, "LUOLA.BMP", "PAIKKAA.BMP", "LUMI.BMP"};
-
 static void resetPlayers() {
     static constexpr double startX[5] = {0, 120, 120, 220, 220};
     static constexpr double startY[5] = {0, 120, 220, 220, 320};
