@@ -20,6 +20,7 @@ static void dumpSettings(nlohmann::json& out) {
     out["wallsWear"] = wallsWear;
     out["surprisesEnabled"] = surprisesEnabled;
     out["gameSpeedSetting"] = gameSpeedSetting;
+    out["botSkill"] = botSkill;
 }
 
 static void dumpKeyBindings(nlohmann::json& out) {
@@ -39,6 +40,7 @@ void dumpFrontendState(nlohmann::json& out) {
     out["setupStage"] = setupStage;
     out["setupPlayer"] = setupPlayer;
     out["setupChosen"] = setupChosen;
+    out["setupChosenByComputer"] = setupChosenByComputer;
     out["setupFlightCounter"] = setupFlightCounter;
     out["gallerySelection"] = gallerySelection;
     out["keysPlayer"] = keysPlayer;

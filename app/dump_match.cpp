@@ -31,6 +31,7 @@ void dumpMatchState(nlohmann::json& out) {
     out["playerKills"] = dumpTable(playerKills, last);
     out["playerDeathTimer"] = dumpTable(playerDeathTimer, last);
     out["playerCharacter"] = dumpTable(playerCharacter, last);
+    out["playerIsComputer"] = dumpTable(playerIsComputer, last);
     out["playerFacing"] = dumpTable(playerFacing, last);
     out["playerAimAngle"] = dumpTable(playerAimAngle, last);
     out["playerWeaponSlot"] = dumpTable(playerWeaponSlot, last);

@@ -1,6 +1,7 @@
 // The program's entry: picks the backend from the command line and runs the game.
 #include "app/app.h"
 #include "app/runner.h"
+#include "game/settings.h"
 #include "platform/backend.h"
 #include "platform/bitmap.h"
 #include <cstdio>
@@ -8,7 +9,8 @@
 #include <string>
 
 static const char usage[] =
-    "usage: tomuvaki [--window] [--headless] [--frames N] [--script FILE] [--out DIR] [--step MS] [--data DIR]\n";
+    "usage: tomuvaki [--window] [--headless] [--frames N] [--script FILE] [--out DIR] [--step MS] [--data DIR]\n"
+    "                [--bots N] [--bot-skill 1|2|3]\n";
 
 [[noreturn]] static void badCommandLine(const std::string& why) {
     std::fprintf(stderr, "tomuvaki: %s\n%s", why.c_str(), usage);
@@ -45,6 +47,9 @@ static CommandLine readCommandLine(int argc, char** argv) {
         else if (option == "--out") line.out = value();
         else if (option == "--step") line.backend.tickStep = int(numberOption(option, value(), 1, 60000));
         else if (option == "--data") line.data = value();
+        else if (option == "--bots") computerPlayersAtEnd = int32_t(numberOption(option, value(), 0, MAX_PLAYERS));
+        else if (option == "--bot-skill")
+            botSkillForRun = int32_t(numberOption(option, value(), BOT_SKILL_EASY, BOT_SKILL_HARD));
         else badCommandLine("unknown option " + option);
     }
     // A script or a frame count runs on the repeatable clock of the headless backend.

@@ -1,21 +1,25 @@
 // The spine of the program: start-up, the window procedure, the main loop, and the two sequences
 // that hand control between the menus and a match.
 #include "app/app.h"
+#include "bots/bot.h"
 #include "app/pictures.h"
 #include "frontend/frontend.h"
 #include "game/settings.h"
 #include "match/match.h"
+#include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include "weapons/weapons.h"
+#include <cstring>
 
 void* instanceHandle;
 int32_t showCommandGiven;
 int32_t appActive = 1;
 int32_t mouseX, mouseY;
 int32_t clickLatch;
+int32_t rightClickLatch;
 uint32_t clickTick;
 int32_t quitRequested;
 int32_t leaveMenu;
@@ -23,6 +27,8 @@ int32_t firstEntry = 1;
 Message messageRecord;
 int32_t quitReceived;
 int mainLoopExitCode;
+int32_t computerPlayersAtEnd;
+int32_t botSkillForRun;
 
 static constexpr int MENU_WIDTH = 640, MENU_HEIGHT = 480;
 static constexpr uint32_t MINUTE_MS = 60000;
@@ -33,6 +39,7 @@ intptr_t windowProc(void* window, unsigned message, uintptr_t wParam, intptr_t l
     const uint32_t now = getTickCount();
     if (now - clickTick > CLICK_EXPIRY_MS) {   // a click no menu took is forgotten
         clickLatch = 0;
+        rightClickLatch = 0;
         clickTick = now;
     }
     switch (message) {
@@ -52,6 +59,8 @@ intptr_t windowProc(void* window, unsigned message, uintptr_t wParam, intptr_t l
         clickTick = getTickCount();
         return 0;
     case WM_RBUTTONDOWN:
+        rightClickLatch = 1;
+        clickTick = getTickCount();
         return 0;
     default:
         return defWindowProc(window, message, wParam, lParam);
@@ -90,6 +99,34 @@ static void quitProgram() {
     postQuitMessage(0);
 }
 
+// ---- computer players
+// Until the input journal takes them as an input source, the computer players' keys go into the
+// key matrix just before each frame's keys are read; only the keys that changed are written.
+static uint8_t computerKeysHeld[256];
+
+static void driveComputerPlayers() {
+    uint8_t keys[256] = {};
+    computerPlayerKeys(keys);
+    for (int code = 1; code < 256; ++code)
+        if (keys[code] != computerKeysHeld[code]) setKeyMatrix(code, keys[code] != 0);
+    std::memcpy(computerKeysHeld, keys, sizeof keys);
+}
+
+static void startComputerPlayersOfMatch() {
+    for (int p = playerCount - computerPlayersAtEnd + 1; p <= playerCount; ++p)
+        if (p >= 1) playerIsComputer[p] = 1;
+    for (int p = playerCount + 1; p < PLAYER_SLOTS; ++p) playerIsComputer[p] = 0;
+    stopComputerPlayers();
+    bool any = false;
+    for (int p = 1; p <= playerCount; ++p) any = any || playerIsComputer[p];
+    const uint32_t launchTick = any ? getTickCount() : 0;   // read only for a match that needs it
+    for (int p = 1; p <= playerCount; ++p)
+        if (playerIsComputer[p]) startComputerPlayer(p, launchTick, botSkillForRun != 0 ? botSkillForRun : botSkill);
+    for (int code = 1; code < 256; ++code)   // whatever the last match's computer players held is let go
+        if (computerKeysHeld[code]) setKeyMatrix(code, false);
+    std::memset(computerKeysHeld, 0, sizeof computerKeysHeld);
+}
+
 static void launchMatch(void* instance, int showCommand) {
     setUpDisplay(instance, showCommand, screenWidth, screenHeight, matchPictures(levelNumber));
     menuActive = 0;
@@ -98,6 +135,7 @@ static void launchMatch(void* instance, int showCommand) {
     computeSpeedTables();
     if (timeLimitMinutes != 0) matchEndTick = getTickCount() + uint32_t(timeLimitMinutes) * MINUTE_MS;
     for (int p = 1; p <= MAX_PLAYERS; ++p) playerHealth[p] = characterBaseHealth[playerCharacter[p]] * healthMultiplier;
+    startComputerPlayersOfMatch();
     currentScreen = "match";
 }
 
@@ -160,6 +198,7 @@ bool runMainLoopPass() {
         return true;
     }
     if (appActive) {
+        driveComputerPlayers();
         runControls();
         if (!quitRequested) runFrame();
     }

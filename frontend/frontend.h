@@ -65,6 +65,7 @@ extern const char* currentScreen;         // what currentScreenName() reports
 int mouseInRect(int left, int top, int right, int bottom);
 int mouseInRect(const Rect& area);
 bool takeClick(const Rect& hotspot);      // a click inside the hotspot: consumes the latch
+bool takeRightClick(const Rect& hotspot); // the same for the right button
 void animateSnow(int variant);
 void slideToSubmenu();
 void slideToMainMenu();
@@ -167,6 +168,7 @@ extern int32_t setupStage;
 extern int32_t setupPlayer;               // the player choosing on the character screen
 extern int32_t setupChosen;               // the character chosen on this screen, 0 = none
 extern int32_t setupInFlight, setupFlightCounter;
+extern int32_t setupChosenByComputer;     // 1 when the chosen character goes to a computer player
 constexpr int SETUP_COUNT_LINES = 4;
 extern const MenuLine playerCountLines[SETUP_COUNT_LINES];
 constexpr int SETUP_CHOICES = 3;
@@ -183,7 +185,8 @@ extern const PortraitPlace setupPortrait[6];   // by character 1..5
 constexpr int FLIGHT_LEFT_STAGE = 101;         // the counter once the portrait has left the stage
 extern float setupVelX, setupVelY;             // the thrown portrait's velocity
 constexpr int SPARKLE_CELL = 1051;             // spriteCell of the first of three large explosion cells
-void throwPortrait(int character);             // a click on a portrait: completes a choice in the air
+// A click on a portrait (a right-click for a computer player): completes a choice in the air.
+void throwPortrait(int character, bool computer = false);
 void advanceFlight();                          // the second hop, the sparkles and the counter
 void runMatchSetup();
 

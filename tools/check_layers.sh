@@ -3,11 +3,12 @@
 # and fails when there is one:
 #   platform/ includes nothing of another project folder; game/ only platform/ and game/;
 #   only the SDL backend (platform/backend_sdl*.cpp) and the text renderer (platform/text.cpp) include SDL;
-#   weapons/ reads the match only through match/state.h; match/ and weapons/ never include app/ or frontend/.
+#   weapons/ reads the match only through match/state.h; match/ and weapons/ never include app/ or frontend/;
+#   bots/ never includes app/ or frontend/, and nothing below it (platform/, game/, match/, weapons/) includes bots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-folders=(app game platform match weapons frontend tools tests bench)
+folders=(app game platform match weapons bots frontend tools tests bench)
 mapfile -t files < <(find "${folders[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
 [ ${#files[@]} -gt 0 ] || { echo "check_layers: no sources found" >&2; exit 2; }
 
@@ -31,6 +32,10 @@ function fail(rule) { printf "%s:%d: %s (%s)\n", FILENAME, FNR, $0, rule; broken
         fail("weapons/ reads the match only through match/state.h")
     if ((folder == "match" || folder == "weapons") && (top == "app" || top == "frontend"))
         fail("match/ and weapons/ never include app/ or frontend/")
+    if (folder == "bots" && (top == "app" || top == "frontend"))
+        fail("bots/ never includes app/ or frontend/")
+    if (top == "bots" && (folder == "platform" || folder == "game" || folder == "match" || folder == "weapons"))
+        fail("nothing below bots/ includes it")
 }
 END { exit broken }
 ' "${files[@]}" || { echo "check_layers: the includes above break the layers" >&2; exit 1; }
