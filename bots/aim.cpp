@@ -5,9 +5,6 @@
 #include "match/state.h"
 #include "weapons/weapons.h"
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-bool simTrace;
 
 constexpr int LONGEST_FLIGHT = 160;     // frames: a shot still flying then is not counted on
 constexpr double SPLASH_REACH = 45;     // an explosion this near the target's middle hurts it
@@ -51,13 +48,15 @@ bool shotWouldHit(const Sight& sight, int p, int slot, float angle, uint8_t faci
     for (int frame = 0; frame < LONGEST_FLIGHT; ++frame) {
         shot.x += shot.velX;
         shot.y += shot.velY;
-        if (getenv("BOTSIM") && simTrace) fprintf(stderr, "  sim %d: %.1f %.1f\n", frame, shot.x, shot.y);
         if (shot.x < 40 || shot.y < 40 || shot.x > levelWidth - 40 || shot.y > levelHeight - 40) return false;
         if (steersNow(kind, timer)) steerVelocity(kind, shot.x - (tx + 35), shot.y - (ty + 25), shot.velX, shot.velY);
         if (falls) shot.velY += gravity;
-        if (timer != 0 && --timer == 0 && hasFuse) return explodesNear(kind, shot.x, shot.y, tx, ty);
+        if (timer != 0 && --timer == 0 && hasFuse)
+            return explodesNear(kind, shot.x, shot.y, tx, ty) && !explodesNear(kind, shot.x, shot.y, playerX[p], playerY[p]);
+        if (inHitBox(shot.x, shot.y, playerX[p], playerY[p])) return false;     // it would hurt the shooter
         if (inHitBox(shot.x, shot.y, tx, ty)) return true;
-        if (touchesSeenTerrain(sight, shot.x, shot.y)) return explodesNear(kind, shot.x, shot.y, tx, ty);
+        if (touchesSeenTerrain(sight, shot.x, shot.y))
+            return explodesNear(kind, shot.x, shot.y, tx, ty) && !explodesNear(kind, shot.x, shot.y, playerX[p], playerY[p]);
     }
     return false;
 }

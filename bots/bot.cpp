@@ -10,7 +10,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
 
 const BotSkill botSkills[BOT_SKILL_LEVELS + 1] = {
     {},
@@ -25,11 +24,15 @@ constexpr int ANGLES_PER_FRAME = 6;         // of a sweep through them, tried ea
 constexpr int STUCK_FRAMES = 40;            // without getting nearer the goal: try the rope
 constexpr int EXPLORE_FRAMES = 500;         // an exploring goal not reached by then is given up
 constexpr int ROPE_AIM_FRAMES = 40;
-constexpr int ROPE_CLIMB_FRAMES = 110;
+constexpr int ROPE_CLIMB_FRAMES = 160;
+constexpr int ROPE_WOUND_FRAMES = 40;       // hanging wound in this long without landing: let go
+constexpr double ROPE_MIN_LIFT = 90;        // a hook nearer above than this is not worth it
 constexpr int SHOT_RANGE = 130;             // nearer than this the bot stops to shoot
 constexpr double LOW_HEALTH = 0.4;          // of full health: go for a health item
 constexpr int BOTTOM_ZONE = 260;            // pixels above the level's bottom where a fall is feared
 constexpr float IDLE_AIM = 150;             // up and forward, ready for the rope
+constexpr int FEAR_MEMORY_FRAMES = 50;
+constexpr double FLEE_DISTANCE = 400;       // how far beyond what it runs from the bot makes for
 
 // Kinds worth running from when they are near: they explode, burn or pull. The number is how
 // near, from middle to middle.
@@ -49,6 +52,8 @@ static constexpr std::array<int, KIND_ENTRIES> fearReach = [] {
 
 enum class Move : uint8_t { Walk, RopeAim, RopeClimb };
 
+struct Danger { bool near = false; double x = 0, y = 0; };
+
 struct Bot {
     bool active = false;
     uint64_t random = 0;
@@ -56,6 +61,8 @@ struct Bot {
     int reactionFrames = 0;
     int seen[PLAYER_SLOTS] = {};        // frames each other player has been in sight in a row
     int fearedFrames = 0;               // frames something to run from has been in sight
+    Danger fear;                        // what the bot runs from, and for how many frames more
+    int fearLeft = 0;
     int target = 0;                     // the opponent noticed
     bool remembers = false;             // where the opponent was last seen
     double memoryX = 0, memoryY = 0;
@@ -66,6 +73,9 @@ struct Bot {
     int stuckFrames = 0;
     Move move = Move::Walk;
     int moveFrames = 0;
+    int failures = 0;                   // ways tried in a row that did not work out
+    double ropeStartY = 0;              // where the bot stood when it took to the rope
+    int woundFrames = 0;
     float ropeAngle = IDLE_AIM;
     uint8_t ropeFacing = 2;
     int sweep = 0;                      // the next angle of the aim sweep
@@ -139,6 +149,14 @@ static bool deadlyDropAhead(const Sight& s, int p, int dir) {
     return true;
 }
 
+// Ground a short fall below the feet, a little ahead.
+static bool landingAhead(const Sight& s, int p, int dir) {
+    const int x = int(playerX[p]) + 35 + dir * 30, y = int(playerY[p]) + 60;
+    for (int dy = 0; dy < 120; dy += 4)
+        if (solidInSight(s, x, y + dy)) return true;
+    return false;
+}
+
 // ---- noticing
 static void notice(Bot& b, int p, const Sight& s) {
     b.target = 0;
@@ -160,7 +178,6 @@ static void notice(Bot& b, int p, const Sight& s) {
     }
 }
 
-struct Danger { bool near = false; double x = 0, y = 0; };
 
 static Danger nearestDanger(Bot& b, int p, const Sight& s) {
     Danger d;
@@ -176,8 +193,13 @@ static Danger nearestDanger(Bot& b, int p, const Sight& s) {
         d = {true, projectileX[i] + 15, projectileY[i] + 15};
     }
     b.fearedFrames = d.near ? b.fearedFrames + 1 : 0;
-    if (b.fearedFrames < b.reactionFrames) d.near = false;
-    return d;
+    if (d.near && b.fearedFrames >= b.reactionFrames) {   // noticed: remembered a while out of sight
+        b.fear = d;
+        b.fearLeft = FEAR_MEMORY_FRAMES;
+    }
+    if (b.fearLeft == 0) return {};
+    --b.fearLeft;
+    return b.fear;
 }
 
 // ---- items
@@ -232,13 +254,16 @@ static void exploreSomewhere(Bot& b, int p) {
 static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
     double x, y;
     if (danger.near) {
-        setGoal(b, p, playerX[p] + (middleX(p) < danger.x ? -400 : 400), playerY[p] - 40, false);
+        setGoal(b, p, danger.x + (middleX(p) < danger.x ? -FLEE_DISTANCE : FLEE_DISTANCE), playerY[p] - 40, false);
     } else if (playerHealth[p] < fullHealthOf(p) * LOW_HEALTH && itemToFetch(p, s, true, x, y)) {
         setGoal(b, p, x, y, false);
     } else if (b.target) {
+        // Near enough to hit, the bot stands; otherwise it closes in, up to a body's width away.
         const int t = b.target;
-        const bool inRange = std::abs(middleX(t) - middleX(p)) < SHOT_RANGE && b.aimFound;
-        setGoal(b, p, inRange ? playerX[p] : playerX[t], inRange ? playerY[p] : playerY[t], false);
+        const double across = playerX[t] - playerX[p];
+        const bool inRange = (std::abs(across) < SHOT_RANGE && b.aimFound) || std::abs(across) < PLAYER_SIZE;
+        const double side = across < 0 ? 1 : -1;
+        setGoal(b, p, inRange ? playerX[p] : playerX[t] + side * PLAYER_SIZE, inRange ? playerY[p] : playerY[t], false);
     } else if (itemToFetch(p, s, false, x, y)) {
         setGoal(b, p, x, y, false);
     } else if (b.remembers) {
@@ -252,42 +277,64 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
 }
 
 // ---- the rope
-// The highest point the rope would hook at from here, by the same line the rope flies, over
-// the aims that lean toward the goal's side; false when none hooks in sight.
+// Where the rope would hook from here at an aim, by the same line the rope flies; false when it
+// hooks nothing in sight.
+static bool ropeHook(const Sight& s, int p, float angle, uint8_t facing, double& hookX, double& hookY) {
+    const AimPoint m = aimPointOf(playerX[p], playerY[p], angle, facing == 1 ? -1.0 : 1.0, 100);
+    const double dx = m.x - (playerX[p] + 25), dy = m.y - (playerY[p] + 30);
+    const double steps = std::max(std::abs(dx), std::abs(dy));
+    double x = playerX[p] + 25, y = playerY[p] + 30;
+    for (int i = 0; i < 800 && boxInSight(s, x, y, 1, 1); ++i) {
+        if (solidInSight(s, int(x), int(y))) {
+            hookX = x;
+            hookY = y;
+            return true;
+        }
+        x += dx / steps;
+        y += dy / steps;
+    }
+    return false;
+}
+
+// The aim whose hook lifts the bot highest and furthest toward its goal; false when no hook in
+// sight is high enough to be worth climbing.
 static bool bestRopeAim(Bot& b, int p, const Sight& s, int dir) {
     bool found = false;
-    double highest = 1e9;
-    const uint8_t facing = dir < 0 ? 1 : dir > 0 ? 2 : playerFacing[p];
-    for (float angle = 180; angle >= 110; angle -= 5) {
-        const AimPoint m = aimPointOf(playerX[p], playerY[p], angle, facing == 1 ? -1.0 : 1.0, 100);
-        const double dx = m.x - (playerX[p] + 25), dy = m.y - (playerY[p] + 30);
-        const double steps = std::max(std::abs(dx), std::abs(dy));
-        double x = playerX[p] + 25, y = playerY[p] + 30;
-        for (int i = 0; i < 600 && boxInSight(s, x, y, 1, 1); ++i) {
-            if (solidInSight(s, int(x), int(y))) {
-                if (y < highest && y < playerY[p]) {
-                    highest = y;
-                    b.ropeAngle = angle;
-                    b.ropeFacing = facing;
-                    found = true;
-                }
-                break;
-            }
-            x += dx / steps;
-            y += dy / steps;
+    double best = 0;
+    for (const uint8_t facing : {uint8_t(1), uint8_t(2)})
+        for (float angle = 180; angle >= 110; angle -= 5) {
+            double x, y;
+            if (!ropeHook(s, p, angle, facing, x, y)) continue;
+            const double lift = playerY[p] + 30 - y;
+            const double score = lift + 0.5 * dir * (x - (playerX[p] + 25));
+            if (lift < ROPE_MIN_LIFT || score <= best) continue;
+            best = score;
+            b.ropeAngle = angle;
+            b.ropeFacing = facing;
+            found = true;
         }
-    }
     return found;
+}
+
+// A way that did not work out: after a few, an exploring bot goes somewhere else.
+static void failedWay(Bot& b, int p) {
+    b.move = Move::Walk;
+    b.stuckFrames = 0;
+    if (++b.failures >= 2 && b.exploring) {
+        b.failures = 0;
+        exploreSomewhere(b, p);
+    }
 }
 
 static void startRope(Bot& b, int p, const Sight& s, int dir) {
     b.stuckFrames = 0;
-    if (!bestRopeAim(b, p, s, dir) && !bestRopeAim(b, p, s, -dir)) {
-        if (b.exploring) exploreSomewhere(b, p);
+    if (!bestRopeAim(b, p, s, dir)) {
+        failedWay(b, p);
         return;
     }
     b.move = Move::RopeAim;
     b.moveFrames = 0;
+    b.ropeStartY = playerY[p];
 }
 
 static void aimToward(int p, float angle, BotActions& a) {
@@ -307,23 +354,31 @@ static void aimRope(Bot& b, int p, BotActions& a) {
         b.move = Move::RopeClimb;
         b.moveFrames = 0;
     } else if (b.moveFrames > ROPE_AIM_FRAMES) {
-        b.move = Move::Walk;
+        failedWay(b, p);
     }
 }
 
+// Wound in toward the hook and swinging toward the goal, the bot lets go once it stands higher
+// than it started or is above its goal; hanging wound in for long, it gives up.
 static void climbRope(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     if (!ropeAttached[p]) {
-        if (b.moveFrames > 2) b.move = Move::Walk;    // it found nothing to hook
+        if (b.moveFrames > 2) failedWay(b, p);    // it found nothing to hook
         return;
     }
     hold(a, ACTION_UP);
     if (dir) hold(a, dir > 0 ? ACTION_RIGHT : ACTION_LEFT);
-    const bool landed = groundBelow(s, p) && b.moveFrames > 12;
-    const bool wound = ropeLength[p] <= 62 && b.moveFrames > 30;
-    if (landed || wound || b.moveFrames > ROPE_CLIMB_FRAMES) {
+    const bool higher = playerY[p] < b.ropeStartY - 40;
+    const bool landed = higher && groundBelow(s, p) && b.moveFrames > 12;
+    const bool overGoal = higher && playerY[p] < b.goalY && dir != 0 && landingAhead(s, p, dir);
+    b.woundFrames = ropeLength[p] <= 62 ? b.woundFrames + 1 : 0;
+    if (landed || overGoal) {
         press(b, a, ACTION_ROPE);
         b.move = Move::Walk;
         b.stuckFrames = 0;
+        b.failures = 0;
+    } else if (b.woundFrames > ROPE_WOUND_FRAMES || b.moveFrames > ROPE_CLIMB_FRAMES) {
+        press(b, a, ACTION_ROPE);
+        failedWay(b, p);
     }
 }
 
@@ -410,8 +465,6 @@ static void fight(Bot& b, int p, const Sight& s, BotActions& a) {
     const bool aimed = b.aimFound && std::abs(playerAimAngle[p] - wanted) <= 2.5f;
     const bool hits = shotWouldHit(s, p, playerWeaponSlot[p], playerAimAngle[p], playerFacing[p], t);
     if (playerFacing[p] == facing && (hits || aimed) && roundsOf(p, playerWeaponSlot[p]) > 0) hold(a, ACTION_FIRE);
-    extern bool simTrace;
-    if (getenv("BOTSIM") && a.held[ACTION_FIRE] && playerFireCooldown[p] == 0) { fprintf(stderr, "FIRE hits %d aimed %d angle %.0f at %.0f %.0f vel %.2f %.2f\n", hits, aimed, playerAimAngle[p], playerX[p], playerY[p], playerVelX[p], playerVelY[p]); simTrace = true; shotWouldHit(s, p, playerWeaponSlot[p], playerAimAngle[p], playerFacing[p], t); simTrace = false; }
 }
 
 BotActions decideBotActions(int p) {
@@ -428,8 +481,6 @@ BotActions decideBotActions(int p) {
     const Danger danger = nearestDanger(b, p, s);
     chooseGoal(b, p, s, danger);
     moveToGoal(b, p, s, a);
-    static int dbgFrame = 0; ++dbgFrame;
-    if (getenv("BOTDBG") && dbgFrame % 10 == 0 && dbgFrame > 700 && dbgFrame < 1300) fprintf(stderr, "p%d target %d move %d danger %d aimFound %d aim %.0f goal %.0f %.0f stuck %d at %.0f %.0f rope %d slot %d rounds %d  t %.0f %.0f h%d\n", p, b.target, int(b.move), danger.near, b.aimFound, b.aimAngle, b.goalX, b.goalY, b.stuckFrames, playerX[p], playerY[p], ropeAttached[p], playerWeaponSlot[p], roundsOf(p, playerWeaponSlot[p]), playerX[2], playerY[2], playerHealth[2]);
     if (b.target && b.move == Move::Walk && !danger.near) fight(b, p, s, a);
     else if (b.move == Move::Walk && !ropeAttached[p]) aimToward(p, IDLE_AIM, a);
     chooseWeapon(b, p, a);

@@ -4,10 +4,8 @@
 #include "game/settings.h"
 #include "game/pictures.h"
 #include "platform/display.h"
-#include <cstdlib>
 
 Sight sightOf(int p) {
-    if (getenv("BOTSEEALL")) return {0, 0, levelWidth, levelHeight};
     const int height = playerCount == 2 ? screenHeight : screenHeight / 2;
     return {cameraX[p], cameraY[p], cameraX[p] + screenWidth / 2, cameraY[p] + height};
 }

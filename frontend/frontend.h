@@ -102,7 +102,7 @@ struct SettingsRow {
     Point valueAt;
     std::string (*value)();
 };
-constexpr int SETTINGS_ROWS = 9;
+constexpr int SETTINGS_ROWS = 10;
 extern const SettingsRow settingsRows[SETTINGS_ROWS];
 extern const MenuLine settingsHeading, settingsKeysButton, settingsBackButton;
 extern const Point settingsLeftArrows[SETTINGS_ROWS], settingsRightArrows[SETTINGS_ROWS];
@@ -110,9 +110,9 @@ struct SettingsHotspot {
     Rect hotspot;
     void (*action)();
 };
-constexpr int SETTINGS_HOTSPOTS = 20;
+constexpr int SETTINGS_HOTSPOTS = 22;
 extern const SettingsHotspot settingsHotspots[SETTINGS_HOTSPOTS];   // tested in this order
-enum { HOTSPOT_SETTINGS_BACK = 18, HOTSPOT_SETTINGS_KEYS = 19 };
+enum { HOTSPOT_SETTINGS_BACK = 20, HOTSPOT_SETTINGS_KEYS = 21 };
 struct DisplaySize { int width, height; };
 constexpr int DISPLAY_SIZES = 4;
 extern const DisplaySize displaySizes[DISPLAY_SIZES + 1];          // codes 1..4 as conf.dat stores them

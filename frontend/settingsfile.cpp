@@ -16,6 +16,7 @@ enum SettingsOffset {
     OFFSET_WALLS_WEAR = 7,
     OFFSET_SURPRISES = 8,
     OFFSET_GAME_SPEED = 9,
+    OFFSET_BOT_SKILL = 51,      // a byte older files leave 0: they keep the default skill
 };
 
 // The bindings of one player's block, in the order the file keeps them.
@@ -37,6 +38,7 @@ static void fillRecord() {
     settingsRecord[OFFSET_WALLS_WEAR] = wallsWear != 0 ? 1 : 0;
     settingsRecord[OFFSET_SURPRISES] = surprisesEnabled != 0 ? 1 : 0;
     settingsRecord[OFFSET_GAME_SPEED] = uint8_t(gameSpeedSetting);
+    settingsRecord[OFFSET_BOT_SKILL] = uint8_t(botSkill);
     for (int p = 1; p <= MAX_PLAYERS; ++p)
         for (int b = 0; b < SETTINGS_KEYS_PER_PLAYER; ++b) settingsRecord[keyOffset(p, b)] = keyBlock[b][p];
 }
@@ -66,6 +68,12 @@ static void applySwitch(int offset, int bytesRead, int32_t& setting) {
     if (offset < bytesRead) setting = settingsRecord[offset] == 1 ? 1 : 0;
 }
 
+// Only a skill the menu can set is taken; anything else leaves the skill in force.
+static void applySkill(int offset, int bytesRead, int32_t& setting) {
+    const int byte = settingsRecord[offset];
+    if (offset < bytesRead && byte >= BOT_SKILL_EASY && byte <= BOT_SKILL_HARD) setting = byte;
+}
+
 // In a short file a zero key byte is taken for a missing one: the binding in force stays.
 static void applyKey(int offset, int bytesRead, uint8_t& binding) {
     const bool shortFile = bytesRead < SETTINGS_RECORD_SIZE;
@@ -87,6 +95,7 @@ static void applyRecord(int bytesRead) {
     applySwitch(OFFSET_WALLS_WEAR, bytesRead, wallsWear);
     applySwitch(OFFSET_SURPRISES, bytesRead, surprisesEnabled);
     applyNumber(OFFSET_GAME_SPEED, bytesRead, gameSpeedSetting, 0, GAME_SPEED_MAX);
+    applySkill(OFFSET_BOT_SKILL, bytesRead, botSkill);
     for (int p = 1; p <= MAX_PLAYERS; ++p)
         for (int b = 0; b < SETTINGS_KEYS_PER_PLAYER; ++b) applyKey(keyOffset(p, b), bytesRead, keyBlock[b][p]);
 }

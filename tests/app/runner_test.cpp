@@ -144,7 +144,8 @@ TEST(HeadlessRun, BadScriptAndBadOptionsExitWithTwo) {
     GameRun run("at 1 click\nat 2 explode\n");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.log().find("script.txt:2:"), std::string::npos) << run.log();
-    for (const char* options : {"--frobnicate", "--frames", "--frames ten", "--step 0", "--window --headless"}) {
+    for (const char* options : {"--frobnicate", "--frames", "--frames ten", "--step 0", "--window --headless",
+                                "--bots 5", "--bots -1", "--bot-skill 0", "--bot-skill 4", "--bot-skill kova"}) {
         GameRun bad(CommandLine{options});
         EXPECT_EQ(bad.exitCode, 2) << options;
         EXPECT_NE(bad.log().find("usage:"), std::string::npos) << options;

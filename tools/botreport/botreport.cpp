@@ -143,7 +143,6 @@ void playMatch(const Options& o, int match, Tally& t) {
         uint8_t keys[256] = {};
         const auto start = std::chrono::steady_clock::now();
         computerPlayerKeys(keys);
-        if (getenv("BOTKEYS") && frame < 60) { std::printf("f%d:", frame); for (int c = 0; c < 256; ++c) if (keys[c]) std::printf(" %02x", c); std::printf(" angle %.0f face %d\n", playerAimAngle[1], playerFacing[1]); }
         const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const int bots = o.against == Opponent::Bot ? 2 : 1;
         t.decisionSeconds += spent;
@@ -155,7 +154,6 @@ void playMatch(const Options& o, int match, Tally& t) {
         std::memcpy(held, keys, sizeof held);
         runControls();
         runFrame();
-        if (getenv("BOTSIM")) for (int i = 1; i <= PROJECTILE_SLOTS; ++i) if (projectileKind[i] == KIND_STONE && projectileOwner[i] == 1) std::fprintf(stderr, "  real slot %d: %.1f %.1f\n", i, projectileX[i], projectileY[i]);
         for (int p = BOT; p <= OTHER; ++p) {
             if (playerKills[p] > lastKills[p]) t.kills[p] += playerKills[p] - lastKills[p];
             if (playerKills[p] < lastKills[p] && playerDeathTimer[p] == 0) ++t.falls[p];
