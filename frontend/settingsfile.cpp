@@ -2,8 +2,8 @@
 #include "frontend/frontend.h"
 #include "app/app.h"
 #include "match/match.h"
+#include "platform/files.h"
 #include <algorithm>
-#include <string>
 
 uint8_t settingsRecord[SETTINGS_RECORD_SIZE];
 
@@ -42,19 +42,10 @@ static void fillRecord() {
         for (int b = 0; b < SETTINGS_KEYS_PER_PLAYER; ++b) settingsRecord[keyOffset(p, b)] = keyBlock[b][p];
 }
 
-// Written beside the old file and renamed over it, so a failed write never loses the settings.
+// A failed write never loses the settings: the old file stays until the new one is whole.
 int writeSettingsFile(const char* name) {
     fillRecord();
-    const std::string temporary = std::string(name) + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return -1;
-    const bool written = std::fwrite(settingsRecord, 1, SETTINGS_RECORD_SIZE, file) == SETTINGS_RECORD_SIZE;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), name) != 0) {
-        std::remove(temporary.c_str());
-        return -1;
-    }
-    return 0;
+    return replaceFile(name, settingsRecord, SETTINGS_RECORD_SIZE) ? 0 : -1;
 }
 
 // A value read from the file is held to the range the settings menu allows. A byte that a

@@ -182,4 +182,24 @@ TEST(HeadlessRun, BadScriptAndBadOptionsExitWithTwo) {
     }
 }
 
+// A script that is a folder or cannot be opened is refused before the game starts, by its name.
+TEST(HeadlessRun, AScriptThatIsAFolderOrMissingExitsWithTwo) {
+    struct Case {
+        const char* options;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"--script .", "tomuvaki: .: is a folder, not a script file\n"},
+        {"--script /", "tomuvaki: /: is a folder, not a script file\n"},
+        {"--script no-such-script.txt", "tomuvaki: no-such-script.txt: cannot be read\n"},
+    };
+    for (const Case& c : cases) {
+        GameRun run = runGame("scriptfile", "", c.options);
+        EXPECT_EQ(run.exitCode, 2) << c.options;
+        EXPECT_EQ(readText(run.folder / "log.txt"), c.line) << c.options;
+        EXPECT_FALSE(fs::exists(run.folder / "conf.dat")) << c.options;   // the game never started
+        fs::remove_all(run.folder);
+    }
+}
+
 }  // namespace
