@@ -3,25 +3,10 @@
 #include "app/runner.h"
 #include "platform/backend.h"
 #include "platform/bitmap.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-static const char usage[] =
-    "usage: tomuvaki [--window] [--headless] [--frames N] [--script FILE] [--out DIR] [--step MS] [--data DIR]\n";
-
-[[noreturn]] static void badCommandLine(const std::string& why) {
-    std::fprintf(stderr, "tomuvaki: %s\n%s", why.c_str(), usage);
-    std::exit(2);
-}
-
-static long numberOption(const std::string& option, const char* text, long low, long high) {
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (!*text || *end || value < low || value > high)
-        badCommandLine(option + " wants a whole number from " + std::to_string(low) + " to " + std::to_string(high));
-    return value;
-}
 
 struct CommandLine {
     BackendOptions backend;
@@ -30,22 +15,91 @@ struct CommandLine {
     std::string script, out = ".", data;
 };
 
+// One row per option: its name, the value it wants (null for none), its meaning and what it does.
+// The usage line, the help and the parser are all read from this table.
+struct OptionRow {
+    const char* name;
+    const char* value;
+    const char* help;
+    void (*apply)(CommandLine& line, const char* value);
+};
+
+[[noreturn]] static void badCommandLine(const std::string& why);
+[[noreturn]] static void printHelp();
+[[noreturn]] static void printVersion();
+static long numberOption(const char* option, const char* text, long low, long high);
+
+static const OptionRow optionTable[] = {
+    {"--window", nullptr, "play in a window instead of the full screen",
+     [](CommandLine& line, const char*) { line.backend.windowed = true; }},
+    {"--headless", nullptr, "run without display or sound, on a repeatable clock",
+     [](CommandLine& line, const char*) { line.headlessAsked = true; }},
+    {"--frames", "N", "end after N frames (1 to 100000000); runs headless",
+     [](CommandLine& line, const char* v) { line.frames = numberOption("--frames", v, 1, 100000000); }},
+    {"--script", "FILE", "play the commands of FILE (mouse, keys, dumps); runs headless",
+     [](CommandLine& line, const char* v) { line.script = v; }},
+    {"--out", "DIR", "write a script's dumps into DIR (default: the working folder)",
+     [](CommandLine& line, const char* v) { line.out = v; }},
+    {"--step", "MS", "advance the headless clock MS milliseconds a frame (1 to 60000)",
+     [](CommandLine& line, const char* v) { line.backend.tickStep = int(numberOption("--step", v, 1, 60000)); }},
+    {"--data", "DIR", "look for pictures and waves in DIR first",
+     [](CommandLine& line, const char* v) { line.data = v; }},
+    {"--help", nullptr, "print this help and end", [](CommandLine&, const char*) { printHelp(); }},
+    {"--version", nullptr, "print the program's version and end", [](CommandLine&, const char*) { printVersion(); }},
+};
+
+static std::string optionWithValue(const OptionRow& row) {
+    return row.value ? std::string(row.name) + " " + row.value : std::string(row.name);
+}
+
+static std::string usageLine() {
+    std::string usage = "usage: tomuvaki";
+    for (const OptionRow& row : optionTable) usage += " [" + optionWithValue(row) + "]";
+    return usage + "\n";
+}
+
+[[noreturn]] static void badCommandLine(const std::string& why) {
+    std::fprintf(stderr, "tomuvaki: %s\n%s", why.c_str(), usageLine().c_str());
+    std::exit(2);
+}
+
+[[noreturn]] static void printHelp() {
+    std::printf("%s\nTomuvaki, a split-screen action game for up to four players.\n\n", usageLine().c_str());
+    size_t width = 0;
+    for (const OptionRow& row : optionTable) width = std::max(width, optionWithValue(row).size());
+    for (const OptionRow& row : optionTable)
+        std::printf("  %-*s  %s\n", int(width), optionWithValue(row).c_str(), row.help);
+    std::exit(0);
+}
+
+[[noreturn]] static void printVersion() {
+    std::printf("tomuvaki %s\n", TOMUVAKI_VERSION);
+    std::exit(0);
+}
+
+static long numberOption(const char* option, const char* text, long low, long high) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (!*text || *end || value < low || value > high)
+        badCommandLine(std::string(option) + " wants a whole number from " + std::to_string(low) + " to " +
+                       std::to_string(high));
+    return value;
+}
+
+static const OptionRow* findOption(const std::string& name) {
+    for (const OptionRow& row : optionTable)
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
 static CommandLine readCommandLine(int argc, char** argv) {
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        auto value = [&]() -> const char* {
-            if (i + 1 >= argc) badCommandLine(option + " wants a value");
-            return argv[++i];
-        };
-        if (option == "--window") line.backend.windowed = true;
-        else if (option == "--headless") line.headlessAsked = true;
-        else if (option == "--frames") line.frames = numberOption(option, value(), 1, 100000000);
-        else if (option == "--script") line.script = value();
-        else if (option == "--out") line.out = value();
-        else if (option == "--step") line.backend.tickStep = int(numberOption(option, value(), 1, 60000));
-        else if (option == "--data") line.data = value();
-        else badCommandLine("unknown option " + option);
+        const OptionRow* row = findOption(option);
+        if (!row) badCommandLine("unknown option " + option);
+        if (row->value && i + 1 >= argc) badCommandLine(option + " wants a value");
+        row->apply(line, row->value ? argv[++i] : nullptr);
     }
     // A script or a frame count runs on the repeatable clock of the headless backend.
     bool headless = line.headlessAsked || line.frames || !line.script.empty();

@@ -86,7 +86,7 @@ std::string formatText(const char* pattern, Args... args) {
 // ---- main menu (mainmenu.cpp)
 enum MainMenuRegion { REGION_SETTINGS, REGION_GALLERY, REGION_QUIT, REGION_SETUP, MAIN_MENU_REGIONS };
 extern const Rect mainMenuRegion[MAIN_MENU_REGIONS];   // tested in this order
-constexpr const char* VERSION_TEXT = "Tomuvaki v1.1 ";
+constexpr const char* VERSION_TEXT = "Tomuvaki v" TOMUVAKI_VERSION " ";
 constexpr const char* CREDITS_TEXT = "Tekijä: Tomuvakitiimi ";   // 22 characters: ends at the right edge
 constexpr Point VERSION_AT{1, 1};
 constexpr Point CREDITS_AT{480, 1};

@@ -182,6 +182,27 @@ TEST(HeadlessRun, BadScriptAndBadOptionsExitWithTwo) {
     }
 }
 
+// --help names every option with its meaning and ends at once; --version prints the version.
+TEST(HeadlessRun, HelpAndVersionPrintAndEndWithZero) {
+    GameRun help = runGame("help", "", "--help");
+    EXPECT_EQ(help.exitCode, 0);
+    const std::string text = readText(help.folder / "log.txt");
+    EXPECT_EQ(text.rfind("usage: tomuvaki [--window] [--headless] [--frames N]", 0), 0u) << text;
+    for (const char* option : {"--window ", "--headless ", "--frames N ", "--script FILE ", "--out DIR ", "--step MS ",
+                               "--data DIR ", "--help ", "--version "}) {
+        const size_t at = text.find(std::string("\n  ") + option);
+        ASSERT_NE(at, std::string::npos) << option;
+        const std::string row = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+        EXPECT_GT(row.size(), std::string(option).size() + 10) << "no meaning given: " << row;
+    }
+    EXPECT_FALSE(fs::exists(help.folder / "conf.dat"));   // the game never started
+    fs::remove_all(help.folder);
+    GameRun version = runGame("version", "", "--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(readText(version.folder / "log.txt"), "tomuvaki 1.1\n");
+    fs::remove_all(version.folder);
+}
+
 // A script that is a folder or cannot be opened is refused before the game starts, by its name.
 TEST(HeadlessRun, AScriptThatIsAFolderOrMissingExitsWithTwo) {
     struct Case {

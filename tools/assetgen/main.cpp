@@ -1,5 +1,6 @@
 // assetgen DATA: writes every picture the game loads into DATA (levels, menu and prize pictures),
-// the resource pictures under DATA/resources, and review sheets under DATA/review.
+// the resource pictures under DATA/resources, the desktop's icons under DATA/icons and review
+// sheets under DATA/review.
 #include "tools/assetgen/assetgen.h"
 #include "weapons/weapons.h"
 #include <cstdio>
@@ -12,6 +13,18 @@ static void writeResource(const fs::path& data, const char* type, const std::str
     const fs::path folder = data / "resources" / type;
     fs::create_directories(folder);
     writeBitmap((folder / (name + ".bmp")).string(), c);
+}
+
+// The desktop's icons: the window icon enlarged by whole factors, in the folders of an icon theme.
+constexpr int DESKTOP_ICON_SCALES[] = {1, 2, 4};
+
+static void writeDesktopIcons(const fs::path& data, const Canvas& icon) {
+    for (int scale : DESKTOP_ICON_SCALES) {
+        const std::string side = std::to_string(icon.width * scale) + "x" + std::to_string(icon.height * scale);
+        const fs::path folder = data / "icons" / side / "apps";
+        fs::create_directories(folder);
+        writePng((folder / "tomuvaki.png").string(), icon, scale, 1, true);
+    }
 }
 
 int main(int argc, char** argv) {
@@ -38,7 +51,9 @@ int main(int argc, char** argv) {
         writeResource(data, "BITMAP", "KOLOT", drawCraterSheet());
         writeResource(data, "BITMAP", "KANTTARELLI", drawHealthBar());
         writeResource(data, "BITMAP", "MUSTA", makeCanvas(640, 20, AIR_INDEX));
-        writeResource(data, "ICON", "105", drawIcon());
+        const Canvas icon = drawIcon();
+        writeResource(data, "ICON", "105", icon);
+        writeDesktopIcons(data, icon);
         writeResource(data, "CURSOR", "103", drawCursor());
 
         const Canvas menu = drawMenuPicture(), prize = drawPrizePicture();
