@@ -143,6 +143,7 @@ constexpr int SETTINGS_KEYS_PER_PLAYER = 10;
 constexpr const char* SETTINGS_FILE_NAME = "conf.dat";
 extern uint8_t settingsRecord[SETTINGS_RECORD_SIZE];
 int readSettingsFile(const char* name);
+void readSettingsBytes(const uint8_t* bytes, size_t size);   // the first 80 of them, as from the file
 int writeSettingsFile(const char* name);
 // The menu's ranges, which a file read is held to.
 constexpr int KILL_LIMIT_MAX = 50, TIME_LIMIT_MAX = 20;

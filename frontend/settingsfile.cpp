@@ -83,11 +83,18 @@ static void applyRecord(int bytesRead) {
         for (int b = 0; b < SETTINGS_KEYS_PER_PLAYER; ++b) applyKey(keyOffset(p, b), bytesRead, keyBlock[b][p]);
 }
 
+void readSettingsBytes(const uint8_t* bytes, size_t size) {
+    const int bytesRead = int(std::min(size, size_t(SETTINGS_RECORD_SIZE)));
+    std::copy_n(bytes, bytesRead, settingsRecord);
+    applyRecord(bytesRead);
+}
+
 int readSettingsFile(const char* name) {
     std::FILE* file = std::fopen(name, "rb");
     if (!file) return -1;
-    const int bytesRead = int(std::fread(settingsRecord, 1, SETTINGS_RECORD_SIZE, file));
+    uint8_t bytes[SETTINGS_RECORD_SIZE];
+    const size_t bytesRead = std::fread(bytes, 1, SETTINGS_RECORD_SIZE, file);
     std::fclose(file);
-    applyRecord(bytesRead);
+    readSettingsBytes(bytes, bytesRead);
     return 0;
 }
