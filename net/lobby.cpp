@@ -8,6 +8,7 @@ constexpr int FRAME_MS = 25;
 constexpr uint32_t HELLO_TIMEOUT_MS = 5000;   // a connection that says nothing is let go
 constexpr int HOST_CONNECTIONS = MAX_JOINERS + 4;   // room to tell a few too many that the host is full
 constexpr int CLOSE_LINGER_MS = 200;
+constexpr uint32_t LOST_AFTER_MS = 5000;      // a machine silent this long has left
 
 int inputDelayFor(uint32_t oneWayMs) {
     const int frames = int((oneWayMs + FRAME_MS - 1) / FRAME_MS) + 1;
@@ -16,7 +17,7 @@ int inputDelayFor(uint32_t oneWayMs) {
 
 std::unique_ptr<Lobby> Lobby::host(uint16_t port, const LobbyConfig& config, std::string& error,
                                    const std::string& bindAddress) {
-    NetHost* transport = netListen(port, HOST_CONNECTIONS, error, bindAddress);
+    NetHost* transport = netListen(port, HOST_CONNECTIONS, LOST_AFTER_MS, error, bindAddress);
     if (!transport) return nullptr;
     std::unique_ptr<Lobby> lobby(new Lobby(transport, true, config));
     lobby->machines_.push_back({-1, uint8_t(config.localPlayers), 0});
@@ -29,7 +30,7 @@ std::unique_ptr<Lobby> Lobby::host(uint16_t port, const LobbyConfig& config, std
 
 std::unique_ptr<Lobby> Lobby::join(const std::string& address, uint16_t port, const LobbyConfig& config,
                                    std::string& error) {
-    NetHost* transport = netConnect(address, port, error);
+    NetHost* transport = netConnect(address, port, LOST_AFTER_MS, error);
     if (!transport) return nullptr;
     return std::unique_ptr<Lobby>(new Lobby(transport, false, config));
 }

@@ -23,10 +23,12 @@ constexpr uint8_t NET_CHANNEL_INPUT = 1;     // unreliable: a late packet is wor
 
 // A host that takes up to maxPeers connections on port of every local address
 // (bindAddress narrows it, e.g. "127.0.0.1"). Null with error filled when it cannot be opened.
-NetHost* netListen(uint16_t port, int maxPeers, std::string& error, const std::string& bindAddress = "");
+// A peer that has not answered for lostAfterMs is disconnected.
+NetHost* netListen(uint16_t port, int maxPeers, uint32_t lostAfterMs, std::string& error,
+                   const std::string& bindAddress = "");
 // A host with one connection being made to address:port; its Connected or Disconnected event
 // tells how it went.
-NetHost* netConnect(const std::string& address, uint16_t port, std::string& error);
+NetHost* netConnect(const std::string& address, uint16_t port, uint32_t lostAfterMs, std::string& error);
 // Sends what is queued and waits up to timeoutMs for one event; kind None when none came.
 NetEvent netService(NetHost* host, int timeoutMs);
 // Queues a packet; false when the peer is not connected or the packet cannot be made.

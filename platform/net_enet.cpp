@@ -5,6 +5,7 @@
 
 struct NetHost {
     ENetHost* enet = nullptr;
+    uint32_t lostAfterMs = 0;
     ENetPacket* held = nullptr;   // the packet the last Received event lends out
 };
 
@@ -19,15 +20,21 @@ static void releaseHeld(NetHost* host) {
     host->held = nullptr;
 }
 
-static NetHost* wrap(ENetHost* enet, std::string& error, const char* what) {
+static NetHost* wrap(ENetHost* enet, uint32_t lostAfterMs, std::string& error, const std::string& what) {
     if (!enet) {
         error = what;
         return nullptr;
     }
-    return new NetHost{enet};
+    return new NetHost{enet, lostAfterMs};
 }
 
-NetHost* netListen(uint16_t port, int maxPeers, std::string& error, const std::string& bindAddress) {
+// The same limit for a peer that stops answering and for a connection never answered.
+static void limitSilence(const NetHost* host, ENetPeer* peer) {
+    enet_peer_timeout(peer, 0, host->lostAfterMs, host->lostAfterMs);
+}
+
+NetHost* netListen(uint16_t port, int maxPeers, uint32_t lostAfterMs, std::string& error,
+                   const std::string& bindAddress) {
     if (!startEnet(error)) return nullptr;
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
@@ -37,10 +44,10 @@ NetHost* netListen(uint16_t port, int maxPeers, std::string& error, const std::s
         return nullptr;
     }
     ENetHost* enet = enet_host_create(&address, size_t(maxPeers), NET_CHANNELS, 0, 0);
-    return wrap(enet, error, ("port " + std::to_string(port) + " cannot be opened (in use?)").c_str());
+    return wrap(enet, lostAfterMs, error, "port " + std::to_string(port) + " cannot be opened (in use?)");
 }
 
-NetHost* netConnect(const std::string& addressText, uint16_t port, std::string& error) {
+NetHost* netConnect(const std::string& addressText, uint16_t port, uint32_t lostAfterMs, std::string& error) {
     if (!startEnet(error)) return nullptr;
     ENetAddress address{};
     if (enet_address_set_host(&address, addressText.c_str()) != 0) {
@@ -48,12 +55,15 @@ NetHost* netConnect(const std::string& addressText, uint16_t port, std::string& 
         return nullptr;
     }
     address.port = port;
-    NetHost* host = wrap(enet_host_create(nullptr, 1, NET_CHANNELS, 0, 0), error, "no network socket to be had");
-    if (host && !enet_host_connect(host->enet, &address, NET_CHANNELS, 0)) {
+    NetHost* host = wrap(enet_host_create(nullptr, 1, NET_CHANNELS, 0, 0), lostAfterMs, error, "no network socket to be had");
+    if (!host) return nullptr;
+    ENetPeer* peer = enet_host_connect(host->enet, &address, NET_CHANNELS, 0);
+    if (!peer) {
         error = "no connection can be started to " + addressText;
         netClose(host, 0);
         return nullptr;
     }
+    limitSilence(host, peer);
     return host;
 }
 
@@ -72,7 +82,10 @@ NetEvent netService(NetHost* host, int timeoutMs) {
     if (enet_host_service(host->enet, &event, enet_uint32(timeoutMs < 0 ? 0 : timeoutMs)) <= 0) return out;
     out.peer = peerIndex(host, event.peer);
     switch (event.type) {
-    case ENET_EVENT_TYPE_CONNECT: out.kind = NetEventKind::Connected; break;
+    case ENET_EVENT_TYPE_CONNECT:
+        out.kind = NetEventKind::Connected;
+        limitSilence(host, event.peer);
+        break;
     case ENET_EVENT_TYPE_DISCONNECT: out.kind = NetEventKind::Disconnected; break;
     case ENET_EVENT_TYPE_RECEIVE:
         out.kind = NetEventKind::Received;
