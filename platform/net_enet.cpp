@@ -128,7 +128,7 @@ void netClose(NetHost* host, int lingerMs) {
     int connected = 0;
     for (size_t i = 0; i < host->enet->peerCount; ++i) {
         if (host->enet->peers[i].state == ENET_PEER_STATE_CONNECTED) {
-            enet_peer_disconnect(&host->enet->peers[i], 0);
+            enet_peer_disconnect_later(&host->enet->peers[i], 0);   // after what is queued, which a plain disconnect would drop
             ++connected;
         }
     }
