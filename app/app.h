@@ -44,5 +44,5 @@ void dumpFrontendState(nlohmann::json& out);
 void dumpMatchState(nlohmann::json& out);
 void dumpWeaponsState(nlohmann::json& out);
 // "start-up", "main-menu", "settings", "keys-player", "keys-list", "gallery", "setup-count",
-// "setup-character", "setup-level", "match" or "results".
+// "setup-character", "setup-level", "waiting", "match" or "results".
 const char* currentScreenName();

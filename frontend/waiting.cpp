@@ -5,10 +5,10 @@
 #include "platform/keyboard.h"
 #include "platform/sound.h"
 
-const MenuLine waitingHeading{204, 52, 8, 257, 60, "ODOTETAAN PELAAJIA"};
+const MenuLine waitingHeading{204, 52, 9, 257, 60, "ODOTETAAN PELAAJIA"};
 static constexpr Point FIRST_MACHINE_BOX{204, 92};
 static constexpr Point FIRST_MACHINE_TEXT{216, 100};
-static constexpr int MACHINE_BOX_LENGTH = 8;
+static constexpr int MACHINE_BOX_LENGTH = 9;
 static constexpr Point DELAY_AT{216, 220};
 static constexpr Point HINT_AT{216, 245};
 
