@@ -1,6 +1,7 @@
 // The gathering before a match, with every machine in this process on 127.0.0.1.
 #include "net/lobby.h"
 #include "platform/net.h"
+#include "tests/support/udp_relay.h"
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -188,4 +189,19 @@ TEST(Lobby, NoHostIsAClearFailure) {
     while (joiner->state() == LobbyState::Connecting && netTimeMs() - start < PUMP_LIMIT_MS) joiner->service(10);
     EXPECT_EQ(joiner->state(), LobbyState::Failed);
     EXPECT_EQ(joiner->failure(), "no connection to the host");
+}
+
+TEST(Lobby, APoorLineStillGathersAndRaisesTheInputDelay) {
+    Gathering g(config(1));
+    // 60 ms ± 20 ms each way: a round trip of about 120 ms, 60 ms one way, so 4 frames.
+    UdpRelay relay(g.host->port(), RelayFaults{10, 60, 20, 7, 30000});
+    std::string error;
+    g.joiners.push_back(Lobby::join("127.0.0.1", relay.port(), config(2), error));
+    ASSERT_TRUE(g.joiners.back()) << error;
+    Lobby& joiner = *g.joiners.back();
+    ASSERT_TRUE(g.pumpUntil([&] { return joiner.roster().players.size() == 2 && joiner.roster().inputDelay >= 3; }));
+    EXPECT_LE(joiner.roster().inputDelay, 5);
+    g.host->start();
+    ASSERT_TRUE(g.pumpUntil([&] { return g.allStarted(); }));
+    EXPECT_EQ(joiner.roster().inputDelay, g.host->roster().inputDelay);
 }
