@@ -2,6 +2,7 @@
 // the size, the kind and the range of every field before anything is used; a packet that
 // fails is reported with the reason and must be dropped.
 #pragma once
+#include "game/settings.h"
 #include <array>
 #include <cstdint>
 #include <span>
@@ -10,7 +11,7 @@
 #include <vector>
 
 constexpr uint16_t DEFAULT_PORT = 27500;
-constexpr int MAX_SEATS = 4;                 // players in one match, over every machine
+constexpr int MAX_SEATS = MAX_PLAYERS;       // players in one match, over every machine
 constexpr int MAX_JOINERS = 3;               // machines a host takes besides itself
 constexpr int MAX_MACHINES = 1 + MAX_JOINERS;
 constexpr int MAX_VERSION_CHARS = 32;

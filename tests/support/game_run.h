@@ -25,7 +25,9 @@ inline std::filesystem::path freshTestDirectory(const std::string& prefix) {
 }
 
 struct GameRun {
-    explicit GameRun(const std::string& script, const std::vector<uint8_t>* confDat = nullptr)
+    // arguments go after the usual ones, e.g. "--host 27500 --wait-for 2".
+    explicit GameRun(const std::string& script, const std::vector<uint8_t>* confDat = nullptr,
+                     const std::string& arguments = "")
         : directory(freshTestDirectory("tomuvaki-run-")) {
         std::ofstream(directory / "script.txt") << script;
         if (confDat) {
@@ -34,7 +36,7 @@ struct GameRun {
         }
         const std::string command = "cd '" + directory.string() + "' && '" TOMUVAKI_BINARY
                                     "' --headless --script script.txt --out out --data '" TOMUVAKI_DATA_DIR
-                                    "' > run.log 2>&1";
+                                    "' " + arguments + " > run.log 2>&1";
         const int status = std::system(command.c_str());
         exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -60,6 +62,11 @@ struct GameRun {
             return nlohmann::json::object();
         }
         return nlohmann::json::parse(in);
+    }
+
+    std::string log() const {   // what the run printed
+        std::ifstream in(directory / "run.log");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     std::vector<uint8_t> confDat() const {   // empty when there is none
