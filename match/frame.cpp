@@ -139,7 +139,7 @@ static void drawWeapon(int o) {
     const int wy = int(playerY[o]) - cameraY[p] - 3;
     if (wx <= 0 || wy <= 0 || wx >= viewportWidth() - 30 || wy >= viewportHeight - 30) return;
     const int kind = characterWeaponKind[(c - 1) * 50 + playerWeaponSlot[o]];
-    copySpriteCell(wx + viewportLeft, wy + place.y + viewportTop, (kind - 1) * 10 + place.variant + 1);
+    copySpriteCell(wx + viewportLeft, wy + place.y + viewportTop, spriteCellOf(kind, place.variant + 1));
 }
 
 // A player, or the ghost of a dead one, with the weapon in hand.
@@ -185,8 +185,9 @@ static void drawSmallSprite(int px, int py, int cell) {
 
 static void drawProjectiles() {
     for (int i = 1; i <= PROJECTILE_SLOTS; ++i)
-        if (projectileKind[i] > 0)
-            drawSmallSprite(int(projectileX[i]), int(projectileY[i]), (projectileKind[i] - 1) * 10 + projectileFrame[i]);
+        if (projectileKind[i] > KIND_NONE)
+            drawSmallSprite(int(projectileX[i]), int(projectileY[i]),
+                            spriteCellOf(projectileKind[i], projectileFrame[i]));
 }
 
 static void drawRopes(int p) {

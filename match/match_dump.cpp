@@ -11,7 +11,7 @@ static nlohmann::json liveProjectilesByKind() {
     int counts[KIND_ENTRIES] = {};
     int live = 0;
     for (int i = 1; i <= PROJECTILE_SLOTS; ++i)
-        if (projectileKind[i] > 0) {
+        if (projectileKind[i] > KIND_NONE) {
             ++counts[projectileKind[i]];
             ++live;
         }

@@ -27,16 +27,18 @@ struct Shower {
     int8_t surprise;
     int16_t count;
     int16_t extraAtRandom;   // random(extraAtRandom) more, 0 for none
-    int8_t kind;
+    ProjectileKind kind;
     bool ownedByPicker;      // otherwise owned by nobody
 };
 static constexpr Shower showers[] = {
-    {1, 19, 0, 29, false}, {2, 5, 100, 20, false}, {8, 3, 0, 52, false},  {9, 13, 0, 25, false},
-    {11, 4, 50, 24, false}, {12, 39, 0, 2, true},  {13, 89, 0, 3, true},   {14, 39, 0, 34, true},
-    {15, 59, 0, 22, true},
+    {1, 19, 0, KIND_CONE_GRENADE, false},     {2, 5, 100, KIND_BOUNCING_PIECE, false},
+    {8, 3, 0, KIND_BLACK_HOLE, false},        {9, 13, 0, KIND_HEALING_BOUNCER, false},
+    {11, 4, 50, KIND_MUSHROOMS, false},       {12, 39, 0, KIND_STONE, true},
+    {13, 89, 0, KIND_FIREBALL, true},         {14, 39, 0, KIND_BIRD, true},
+    {15, 59, 0, KIND_CLARITY, true},
 };
 
-static void spawnAtRandomPlace(int8_t kind, int8_t owner) {
+static void spawnAtRandomPlace(ProjectileKind kind, int8_t owner) {
     const int x = randomSpan(levelWidth - 100) + 50;
     const int y = randomSpan(levelHeight - 100) + 50;
     spawnProjectile(SPAWN_SCATTER, x, y, kind, owner);
@@ -82,8 +84,8 @@ void runSurprise(int surprise, int p) {
     case 6: playerJumpFactor[p] = 0.2; break;
     case 7: startGhostSwarm(); break;
     case 10:
-        for (int n = 0; n < 9; ++n) {
-            const int8_t kind = int8_t(15 + randomInt(11));
+        for (int n = 0; n < 9; ++n) {   // anything from blood to a healing bouncer
+            const auto kind = ProjectileKind(KIND_BLOOD + randomInt(KIND_HEALING_BOUNCER - KIND_BLOOD + 1));
             spawnAtRandomPlace(kind, int8_t(p));
         }
         break;
@@ -96,7 +98,8 @@ static void explodeItem(int slot, int p) {
     playEffect(RAJAH2);
     const int shift = playerCharacter[p] == 1 ? 25 : 0;
     for (int n = 0; n < 9; ++n)
-        spawnProjectile(SPAWN_SCATTER, int32_t(itemX[slot]) + shift, int32_t(itemY[slot]) + shift, 106, int8_t(p));
+        spawnProjectile(SPAWN_SCATTER, int32_t(itemX[slot]) + shift, int32_t(itemY[slot]) + shift, KIND_EXPLOSION,
+                        int8_t(p));
 }
 
 static void addAmmo(int p, int ammoIndex, int32_t amount) { playerAmmo[(p - 1) * AMMO_BLOCK + ammoIndex] += amount; }
@@ -127,7 +130,7 @@ void pickUpItem(int slot, int p) {
     }
     if (type == 12) {
         for (int n = 0; n < findItemType(12)->amount; ++n)
-            spawnProjectile(SPAWN_SCATTER, int32_t(itemX[slot]), int32_t(itemY[slot]), HEALING_BOUNCER_KIND, int8_t(p));
+            spawnProjectile(SPAWN_SCATTER, int32_t(itemX[slot]), int32_t(itemY[slot]), KIND_HEALING_BOUNCER, int8_t(p));
         type = 0;
     }
     if (type > 10) {

@@ -31,23 +31,25 @@ protected:
 };
 
 TEST_F(Sounds, FusesAndImpactsSoundAsTheirRecipesSay) {
-    for (int r = 0; r < fuseRecipeCount; ++r) {
-        SCOPED_TRACE("fuse of kind " + std::to_string(fuseRecipes[r].kinds[0]));
+    for (const KindInfo& row : projectileKinds) {
+        if (!row.onFuse) continue;
+        SCOPED_TRACE("fuse of kind " + std::to_string(row.kind));
         silence();
         clearProjectiles();
-        place(PROJECTILE_SLOTS, fuseRecipes[r].kinds[0], 300, 200, 0, 0, 1, 1);
+        place(PROJECTILE_SLOTS, row.kind, 300, 200, 0, 0, 1, 1);
         updateProjectiles();
-        expectRecipeSounds(fuseRecipes[r]);
+        expectRecipeSounds(*row.onFuse);
     }
-    for (int r = 0; r < impactRecipeCount; ++r) {
-        SCOPED_TRACE("impact of kind " + std::to_string(impactRecipes[r].kinds[0]));
+    for (const KindInfo& row : projectileKinds) {
+        if (!row.onImpact) continue;
+        SCOPED_TRACE("impact of kind " + std::to_string(row.kind));
         silence();
         clearProjectiles();
         fillRect(levelSurface, 0, 0, FIXTURE_W, FIXTURE_H, 0);
         groundAt(305, 205, 330, 230);   // craters of the rows before are filled again
-        place(PROJECTILE_SLOTS, impactRecipes[r].kinds[0], 300, 200, 3, 2, 1, 1000);
+        place(PROJECTILE_SLOTS, row.kind, 300, 200, 3, 2, 1, 1000);
         updateProjectiles();
-        expectRecipeSounds(impactRecipes[r]);
+        expectRecipeSounds(*row.onImpact);
     }
 }
 
