@@ -71,13 +71,16 @@ constexpr size_t COLOUR_MATCHES_KEPT = 16;
 static Palette matchedPalette;
 static std::vector<ColourMatch> colourMatches;
 
-static uint8_t textIndex(Colour colour) {
-    if (colour == CLR_INVALID) return matchColour(textSurface, colour);   // the surface's own first pixel
+static void forgetMatchesOfAnotherPalette() {
     const Palette& now = activePalette();
-    if (std::memcmp(&now, &matchedPalette, sizeof now) != 0 || colourMatches.size() == COLOUR_MATCHES_KEPT) {
+    if (std::memcmp(&now, &matchedPalette, sizeof now) != 0 || colourMatches.size() >= COLOUR_MATCHES_KEPT) {
         matchedPalette = now;
         colourMatches.clear();
     }
+}
+
+static uint8_t textIndex(Colour colour) {
+    if (colour == CLR_INVALID) return matchColour(textSurface, colour);   // the surface's own first pixel
     for (const ColourMatch& m : colourMatches)
         if (m.colour == colour) return m.index;
     const uint8_t index = matchColour(textSurface, colour);
@@ -123,6 +126,7 @@ static bool allZero(const Surface& s) {
 void drawText(int x, int y, const std::string& text) {
     if (!textSurface || textSurface->lost) return;
     const Rect cell{0, 0, 7 * codePoints(text) + 6, TEXT_HEIGHT};
+    forgetMatchesOfAnotherPalette();
     const uint8_t ink = textIndex(textColour), paper = textIndex(rgb(0, 0, 0));
     if (textSurface->lockCount || !allZero(*textSurface)) {
         writeText(textSurface, text, ink, paper);
