@@ -2,6 +2,7 @@
 // queue makes the menus they enter leave at once, so each ending shows as a quit.
 #include "helpers.h"
 #include "app/app.h"
+#include "game/settings.h"
 #include "frontend/frontend.h"
 #include "match/match.h"
 #include "platform/keyboard.h"

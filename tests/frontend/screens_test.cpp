@@ -3,6 +3,7 @@
 // and the quit message in every screen.
 #include "helpers.h"
 #include "app/app.h"
+#include "game/settings.h"
 #include "frontend/frontend.h"
 #include <gtest/gtest.h>
 #include <sstream>

@@ -1,8 +1,7 @@
 // conf.dat: the 80-byte record, round trips, short and odd files, and writes that fail.
 #include "helpers.h"
-#include "app/app.h"
+#include "game/settings.h"
 #include "frontend/frontend.h"
-#include "match/match.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <fstream>

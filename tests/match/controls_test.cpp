@@ -222,3 +222,37 @@ TEST_F(ControlsTest, WeaponsWithVoicesOfTheirOwn) {
         EXPECT_TRUE(effectPlaying(*c.effect)) << "character " << c.character << " slot " << c.slot;
     }
 }
+
+// The shell's end tests are made once in each living player's turn, after his aim and before his
+// weapon change; one that holds ends the pass there.
+static int endTestCalls, endTestResult;
+static int countingEndTests() {
+    ++endTestCalls;
+    return endTestResult;
+}
+
+TEST_F(ControlsTest, TheRegisteredEndTestsRunInEachLivingPlayersTurn) {
+    setEndOfMatchTests(countingEndTests);
+    endTestCalls = endTestResult = 0;
+    playerDeathTimer[2] = 50;
+    runControls();
+    EXPECT_EQ(endTestCalls, 1);
+    playerDeathTimer[2] = 0;
+    endTestCalls = 0;
+    runControls();
+    EXPECT_EQ(endTestCalls, 2);
+
+    giveWeapon(1, 1, 1, 30);
+    ammo(1, ammoIndexOf(1, 2)) = 5;
+    press(keyLeft[1]);
+    press(keyWeaponChange[1]);
+    press(keyLeft[2]);
+    endTestCalls = 0;
+    endTestResult = 1;
+    runControls();
+    EXPECT_EQ(endTestCalls, 1);
+    EXPECT_LT(playerVelX[1], 0);              // player 1's turn ran up to the tests
+    EXPECT_EQ(playerWeaponSlot[1], 1);        // ... and ended before his weapon change
+    EXPECT_EQ(playerVelX[2], 0);              // player 2 had no turn
+    setEndOfMatchTests(nullptr);
+}

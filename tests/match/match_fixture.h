@@ -5,6 +5,7 @@
 #include "match/match.h"
 #include "weapons/weapons.h"
 #include "app/app.h"
+#include "game/settings.h"
 #include "platform/backend.h"
 #include "platform/bitmap.h"
 #include "platform/display.h"

@@ -1,5 +1,6 @@
 // The weapons part of the runner's dump: every slot by number, and a level checksum that craters change.
 #include "fixture.h"
+#include "app/dump.h"
 #include <nlohmann/json.hpp>
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include "weapons/weapons.h"
 #include "match/match.h"
-#include "app/app.h"
+#include "game/settings.h"
 #include "platform/display.h"
 #include "platform/messages.h"
 #include <map>
