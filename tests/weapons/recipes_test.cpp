@@ -1,6 +1,6 @@
 // The fuse and impact recipes, row by row: what each kind spawns, what it becomes, whether it
 // stops and whether it steps back, checked on the pool after one projectile update.
-#include "fixture.h"
+#include "../support/match_fixture.h"
 #include <cmath>
 #include <set>
 
@@ -51,7 +51,7 @@ Outcome expected(const Recipe& recipe, int kind, int timerAfter) {
     return o;
 }
 
-class Recipes : public WeaponsFixture {
+class Recipes : public MatchFixture {
 protected:
     void checkChildren(const Outcome& o) {
         const auto children = kindsIn(1, SLOT - 1);
@@ -112,7 +112,7 @@ TEST_F(Recipes, EveryImpactDoesWhatItsRowSays) {
                 SCOPED_TRACE("impact of kind " + std::to_string(kind) + " timer " + std::to_string(timer));
                 clearProjectiles();
                 fillRect(levelSurface, 0, 0, FIXTURE_W, FIXTURE_H, 0);
-                groundAt(305, 205, 330, 230);
+                fillLevel(305, 205, 330, 230);
                 place(SLOT, kind, X0, Y0, VX, VY, 1, timer, 2);
                 updateProjectiles();
                 const Outcome o = expected(*row.onImpact, kind, timer - 1);
@@ -137,7 +137,7 @@ TEST_F(Recipes, EveryImpactDoesWhatItsRowSays) {
 
 // Spot checks of the table itself against the weapons as players know them.
 TEST_F(Recipes, NukeThrowsFirestormsFireballsAndABlackHole) {
-    groundAt(305, 205, 330, 230);
+    fillLevel(305, 205, 330, 230);
     place(SLOT, 6, X0, Y0, VX, VY);
     updateProjectiles();
     auto c = kindsIn(1, SLOT - 1);
@@ -219,7 +219,7 @@ TEST_F(Recipes, PiecesThrownAndWhatIsLeft) {
         SCOPED_TRACE((c.fuse ? "fuse of kind " : "impact of kind ") + std::to_string(c.kind));
         clearProjectiles();
         fillRect(levelSurface, 0, 0, FIXTURE_W, FIXTURE_H, 0);
-        if (!c.fuse) groundAt(305, 205, 330, 230);
+        if (!c.fuse) fillLevel(305, 205, 330, 230);
         place(SLOT, c.kind, X0, Y0, VX, VY, 1, c.fuse ? 1 : 1000);
         updateProjectiles();
         int pieces = 0;
