@@ -21,13 +21,18 @@ uint16_t freePort() {
     return port;
 }
 
+// A headless run of the program with these online options and nothing else to do.
+std::unique_ptr<GameRun> runOnline(const std::string& options) {
+    return std::make_unique<GameRun>(CommandLine{"--headless --data '" TOMUVAKI_DATA_DIR "' " + options});
+}
+
 }   // namespace
 
 TEST(OnlineRun, AHostAndAJoinerGatherAndAgreeOnTheSeats) {
     const std::string port = std::to_string(freePort());
     std::unique_ptr<GameRun> host, joiner;
-    std::thread hostThread([&] { host = std::make_unique<GameRun>("", nullptr, "--host " + port + " --wait-for 2"); });
-    std::thread joinThread([&] { joiner = std::make_unique<GameRun>("", nullptr, "--join 127.0.0.1:" + port + " --players 2"); });
+    std::thread hostThread([&] { host = runOnline("--host " + port + " --wait-for 2"); });
+    std::thread joinThread([&] { joiner = runOnline("--join 127.0.0.1:" + port + " --players 2"); });
     hostThread.join();
     joinThread.join();
     EXPECT_EQ(host->exitCode, 0) << host->log();
@@ -44,7 +49,7 @@ TEST(OnlineRun, AnotherVersionIsTurnedAwayWithBothVersionsNamed) {
     std::atomic<bool> done{false};
     std::unique_ptr<GameRun> joiner;
     std::thread joinThread([&] {
-        joiner = std::make_unique<GameRun>("", nullptr, "--join 127.0.0.1:" + std::to_string(host->port()));
+        joiner = runOnline("--join 127.0.0.1:" + std::to_string(host->port()));
         done = true;
     });
     std::vector<std::string> notes;
@@ -80,7 +85,7 @@ TEST(OnlineRun, BadOnlineOptionsAreRefusedBeforeAnythingStarts) {
         "--players 2",
     };
     for (const char* arguments : cases) {
-        GameRun run("", nullptr, arguments);
-        EXPECT_EQ(run.exitCode, 2) << arguments << ": " << run.log();
+        const std::unique_ptr<GameRun> run = runOnline(arguments);
+        EXPECT_EQ(run->exitCode, 2) << arguments << ": " << run->log();
     }
 }
