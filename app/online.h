@@ -11,7 +11,7 @@ struct OnlineOptions {
     int players = 1;          // at this machine
     int waitFor = 0;          // host: machines in all before the start, 0 = the host starts it
 };
-constexpr int ONLINE_FAILED_EXIT = 3;   // the gathering failed: refused, no host, the host left
+constexpr int ONLINE_FAILED_EXIT = 5;   // the gathering failed: refused, no host, the host left
 
 void setOnlineOptions(const OnlineOptions& options);
 bool onlineRequested();

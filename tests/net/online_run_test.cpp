@@ -59,7 +59,7 @@ TEST(OnlineRun, AnotherVersionIsTurnedAwayWithBothVersionsNamed) {
         for (std::string& n : host->takeNotes()) notes.push_back(n);
     }
     joinThread.join();
-    EXPECT_EQ(joiner->exitCode, 3);
+    EXPECT_EQ(joiner->exitCode, 5);
     EXPECT_NE(joiner->log().find("tomuvaki: cannot join: the host runs version 0.0-other, this is version " TOMUVAKI_VERSION "\n"),
               std::string::npos) << joiner->log();
     ASSERT_EQ(notes.size(), 1u);
