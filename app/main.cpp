@@ -1,5 +1,6 @@
 // The program's entry: picks the backend from the command line and runs the game.
 #include "app/app.h"
+#include "app/online.h"
 #include "app/runner.h"
 #include "platform/backend.h"
 #include "platform/bitmap.h"
@@ -13,21 +14,30 @@ struct CommandLine {
     bool headlessAsked = false;
     long frames = 0;
     std::string script, out = ".", data;
+    OnlineOptions online;
 };
 
 // One row per option: its name, the value it wants (null for none), its meaning and what it does.
-// The usage line, the help and the parser are all read from this table.
+// The usage line, the help and the parser are all read from this table. An optional value is
+// taken when the next word is not an option; apply then gets null without one.
 struct OptionRow {
     const char* name;
     const char* value;
     const char* help;
     void (*apply)(CommandLine& line, const char* value);
+    bool valueOptional = false;
 };
 
 [[noreturn]] static void badCommandLine(const std::string& why);
 [[noreturn]] static void printHelp();
 [[noreturn]] static void printVersion();
 static long numberOption(const char* option, const char* text, long low, long high);
+
+static OnlineOptions::Role onlineRole(const CommandLine& line, OnlineOptions::Role wanted) {
+    if (line.online.role != OnlineOptions::None && line.online.role != wanted)
+        badCommandLine("--host and --join exclude each other");
+    return wanted;
+}
 
 static const OptionRow optionTable[] = {
     {"--window", nullptr, "play in a window instead of the full screen",
@@ -44,17 +54,44 @@ static const OptionRow optionTable[] = {
      [](CommandLine& line, const char* v) { line.backend.tickStep = int(numberOption("--step", v, 1, 60000)); }},
     {"--data", "DIR", "look for pictures and waves in DIR first",
      [](CommandLine& line, const char* v) { line.data = v; }},
+    {"--host", "PORT", "host an online match on UDP port PORT (27500 unless given)",
+     [](CommandLine& line, const char* v) {
+         line.online.role = onlineRole(line, OnlineOptions::Host);
+         if (v) line.online.port = uint16_t(numberOption("--host", v, 1, 65535));
+     },
+     true},
+    {"--join", "ADDRESS[:PORT]", "join the online match hosted at ADDRESS (port 27500 unless given)",
+     [](CommandLine& line, const char* v) {
+         line.online.role = onlineRole(line, OnlineOptions::Join);
+         std::string why;
+         if (!parseHostAddress(v, line.online.address, line.online.port, why)) badCommandLine(why);
+     }},
+    {"--players", "N", "online: how many players sit at this machine, 1 to 4 (1 unless given)",
+     [](CommandLine& line, const char* v) { line.online.players = int(numberOption("--players", v, 1, 4)); }},
+    {"--wait-for", "N", "host: start once N machines in all (this one included) are in",
+     [](CommandLine& line, const char* v) { line.online.waitFor = int(numberOption("--wait-for", v, 1, 4)); }},
     {"--help", nullptr, "print this help and end", [](CommandLine&, const char*) { printHelp(); }},
     {"--version", nullptr, "print the program's version and end", [](CommandLine&, const char*) { printVersion(); }},
 };
 
 static std::string optionWithValue(const OptionRow& row) {
-    return row.value ? std::string(row.name) + " " + row.value : std::string(row.name);
+    if (!row.value) return row.name;
+    return std::string(row.name) + (row.valueOptional ? " [" + std::string(row.value) + "]" : " " + std::string(row.value));
 }
 
+// Every option in brackets, wrapped below 100 columns under the first.
 static std::string usageLine() {
-    std::string usage = "usage: tomuvaki";
-    for (const OptionRow& row : optionTable) usage += " [" + optionWithValue(row) + "]";
+    const std::string start = "usage: tomuvaki", indent(start.size(), ' ');
+    std::string usage = start, line = start;
+    for (const OptionRow& row : optionTable) {
+        const std::string item = " [" + optionWithValue(row) + "]";
+        if (line.size() + item.size() > 100) {
+            usage += "\n" + indent;
+            line = indent;
+        }
+        usage += item;
+        line += item;
+    }
     return usage + "\n";
 }
 
@@ -98,9 +135,15 @@ static CommandLine readCommandLine(int argc, char** argv) {
         const std::string option = argv[i];
         const OptionRow* row = findOption(option);
         if (!row) badCommandLine("unknown option " + option);
-        if (row->value && i + 1 >= argc) badCommandLine(option + " wants a value");
-        row->apply(line, row->value ? argv[++i] : nullptr);
+        const bool valueFollows = i + 1 < argc && argv[i + 1][0] != '-';
+        if (row->value && !row->valueOptional && i + 1 >= argc) badCommandLine(option + " wants a value");
+        const bool takesValue = row->value && (!row->valueOptional || valueFollows);
+        row->apply(line, takesValue ? argv[++i] : nullptr);
     }
+    if (line.online.role != OnlineOptions::Host && line.online.waitFor)
+        badCommandLine("--wait-for is for the host");
+    if (line.online.role == OnlineOptions::None && line.online.players != 1)
+        badCommandLine("--players is for --host or --join");
     // A script or a frame count runs on the repeatable clock of the headless backend.
     bool headless = line.headlessAsked || line.frames || !line.script.empty();
     if (headless && line.backend.windowed) badCommandLine("--window shows a window; it cannot run headless");
@@ -129,7 +172,9 @@ int main(int argc, char** argv) {
         setDumpDirectory(line.out);
         startRunner();
     }
+    setOnlineOptions(line.online);
     int exitCode = WinMain(nullptr, nullptr, "", 1);
+    if (onlineFailed()) exitCode = ONLINE_FAILED_EXIT;
     if (scripted) finishRunner();
     stopBackend();
     return exitCode;

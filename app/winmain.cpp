@@ -1,8 +1,10 @@
 // The spine of the program: start-up, the window procedure, the main loop, and the two sequences
 // that hand control between the menus and a match.
 #include "app/app.h"
+#include "app/online.h"
 #include "app/pictures.h"
 #include "frontend/frontend.h"
+#include "game/settings.h"
 #include "match/match.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -19,31 +21,12 @@ uint32_t clickTick;
 int32_t quitRequested;
 int32_t leaveMenu;
 int32_t firstEntry = 1;
-uint8_t menuActive;
 Message messageRecord;
 int32_t quitReceived;
 int mainLoopExitCode;
 
-int32_t screenWidth = 640, screenHeight = 480;
-int32_t killLimit = 50, timeLimitMinutes = 5, rainEnabled = 0, healthMultiplier = 2, itemAmount = 2;
-int32_t wallsWear = 1, surprisesEnabled = 0, gameSpeedSetting = 0;
-
 static constexpr int MENU_WIDTH = 640, MENU_HEIGHT = 480;
 static constexpr uint32_t MINUTE_MS = 60000;
-
-void setDefaultSettings() {
-    setDefaultKeyBindings();
-    screenWidth = 640;
-    screenHeight = 480;
-    killLimit = 50;
-    timeLimitMinutes = 5;
-    rainEnabled = 0;
-    healthMultiplier = 2;
-    itemAmount = 2;
-    wallsWear = 1;
-    surprisesEnabled = 0;
-    gameSpeedSetting = 0;
-}
 
 // ---- the window procedure
 
@@ -121,7 +104,13 @@ static void launchMatch(void* instance, int showCommand) {
 
 void runMainMenu(void* instance, int showCommand) {
     enterMenuMode(instance, showCommand);
-    runMainMenuLoop();
+    if (onlineRequested()) {
+        // The machines gather; the match on every machine at once comes with lockstep.
+        gatherOnlineMatch();
+        quitRequested = 1;
+    } else {
+        runMainMenuLoop();
+    }
     if (displayGaveUp && !quitReceived) {   // nothing to launch on; an end test brings the menu back
         currentScreen = "match";
         return;
@@ -186,6 +175,7 @@ bool runMainLoopPass() {
 
 int WinMain(void* instance, void*, const char*, int showCommand) {
     setDefaultSettings();
+    setEndOfMatchTests(runEndOfMatchTests);
     firstEntry = 1;
     instanceHandle = instance;
     showCommandGiven = showCommand;

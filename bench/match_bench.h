@@ -6,6 +6,7 @@
 #include "match/match.h"
 #include "app/app.h"
 #include "app/pictures.h"
+#include "game/settings.h"
 #include "platform/backend.h"
 #include "platform/bitmap.h"
 #include "platform/display.h"

@@ -1,9 +1,9 @@
 // conf.dat: the settings and every player's keys as one 80-byte record.
 #include "frontend/frontend.h"
-#include "app/app.h"
-#include "match/match.h"
+#include "game/settings.h"
 #include "platform/files.h"
 #include <algorithm>
+#include <iterator>
 
 uint8_t settingsRecord[SETTINGS_RECORD_SIZE];
 
@@ -65,7 +65,7 @@ static void applyKey(int offset, int bytesRead, uint8_t& binding) {
     binding = settingsRecord[offset];
 }
 
-static void applyRecord(int bytesRead) {
+static void applySettings(int bytesRead) {
     const int code = settingsRecord[OFFSET_DISPLAY_SIZE];
     if (OFFSET_DISPLAY_SIZE < bytesRead && code >= 1 && code <= DISPLAY_SIZES) {
         screenWidth = displaySizes[code].width;
@@ -79,6 +79,9 @@ static void applyRecord(int bytesRead) {
     applySwitch(OFFSET_WALLS_WEAR, bytesRead, wallsWear);
     applySwitch(OFFSET_SURPRISES, bytesRead, surprisesEnabled);
     applyNumber(OFFSET_GAME_SPEED, bytesRead, gameSpeedSetting, 0, GAME_SPEED_MAX);
+}
+
+static void applyKeys(int bytesRead) {
     for (int p = 1; p <= MAX_PLAYERS; ++p)
         for (int b = 0; b < SETTINGS_KEYS_PER_PLAYER; ++b) applyKey(keyOffset(p, b), bytesRead, keyBlock[b][p]);
 }
@@ -86,7 +89,8 @@ static void applyRecord(int bytesRead) {
 void readSettingsBytes(const uint8_t* bytes, size_t size) {
     const int bytesRead = int(std::min(size, size_t(SETTINGS_RECORD_SIZE)));
     std::copy_n(bytes, bytesRead, settingsRecord);
-    applyRecord(bytesRead);
+    applySettings(bytesRead);
+    applyKeys(bytesRead);
 }
 
 int readSettingsFile(const char* name) {
@@ -97,4 +101,16 @@ int readSettingsFile(const char* name) {
     std::fclose(file);
     readSettingsBytes(bytes, bytesRead);
     return 0;
+}
+
+std::vector<uint8_t> currentSettingsRecord() {
+    fillRecord();
+    return std::vector<uint8_t>(std::begin(settingsRecord), std::end(settingsRecord));
+}
+
+bool applyHostSettings(std::span<const uint8_t> record) {
+    if (record.size() != SETTINGS_RECORD_SIZE) return false;
+    std::copy(record.begin(), record.end(), settingsRecord);
+    applySettings(SETTINGS_RECORD_SIZE);
+    return true;
 }

@@ -2,10 +2,14 @@
 // firing, aiming and weapon changes; the rope key is armed for everybody.
 #include "match/match.h"
 #include "weapons/weapons.h"
-#include "app/app.h"
+#include "game/settings.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
+
+static int (*endOfMatchTests)() = nullptr;
+
+void setEndOfMatchTests(int (*tests)()) { endOfMatchTests = tests; }
 
 static bool isDown(uint8_t code) { return keyState[code] != 0; }
 
@@ -109,7 +113,7 @@ void runControls() {
         run(p);
         fire(p);
         aim(p);
-        if (runEndOfMatchTests() == 1) return;
+        if (endOfMatchTests && endOfMatchTests() == 1) return;
         changeWeapon(p);
     }
 }

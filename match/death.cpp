@@ -1,7 +1,7 @@
 // Death by damage or by falling out, the credit for a kill, and the respawn on solid ground.
 #include "match/match.h"
 #include "weapons/weapons.h"
-#include "app/app.h"
+#include "game/settings.h"
 #include "platform/display.h"
 #include "platform/messages.h"
 

@@ -3,7 +3,7 @@
 // flies, the ropes, the items and the head-up display), and the flip.
 #include "match/match.h"
 #include "weapons/weapons.h"
-#include "app/app.h"
+#include "game/settings.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
@@ -44,10 +44,7 @@ void rescaleVelocities() {
         playerVelX[p] = playerVelX[p] / previousSpeedFactor * speedFactor;
         playerVelY[p] = playerVelY[p] / previousSpeedFactor * speedFactor;
     }
-    for (int i = 1; i <= PROJECTILE_SLOTS; ++i) {
-        projectileVelX[i] = projectileVelX[i] / previousSpeedFactor * speedFactor;
-        projectileVelY[i] = projectileVelY[i] / previousSpeedFactor * speedFactor;
-    }
+    rescaleProjectileVelocities();
 }
 
 // Every second frame the factor is measured from the time two frames took; 1.0 is 25 ms a frame.

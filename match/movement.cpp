@@ -2,7 +2,7 @@
 // player's own viewport, the jump, the damping and the camera; and the pixel primitives.
 #include "match/match.h"
 #include "weapons/weapons.h"
-#include "app/app.h"
+#include "game/settings.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"

@@ -2,8 +2,7 @@
 // appear now and then, and projectiles animate and leave their trails.
 #include "match/match.h"
 #include "weapons/weapons.h"
-#include "app/app.h"
-#include "platform/display.h"
+#include "game/settings.h"
 #include "platform/messages.h"
 #include <cstdlib>
 
@@ -48,39 +47,6 @@ static void animateWalking(int p) {
     if (playerAnimFrame[p] < 0) {
         playerAnimFrame[p] = 1;
         playerStepDirection[p] = 1;
-    }
-}
-
-// An item goes where any of ten points around (rx, ry) is black, even if the rest is ground.
-static bool roomForItem(int rx, int ry) {
-    static constexpr int points[10][2] = {{20, 10}, {60, 16}, {-10, -10}, {-5, -2}, {18, -16},
-                                          {-9, 12}, {5, 4},   {-8, -4},   {2, 11},  {-11, -7}};
-    for (const auto& point : points)
-        if (readPixelColour(levelSurface, rx + point[0], ry + point[1]) == 0) return true;
-    return false;
-}
-
-static uint8_t randomItemType() {
-    if (randomInt(5) == 0) return uint8_t(randomInt(4) + 1);
-    const int character = playerCharacter[randomInt(playerCount) + 1];
-    return uint8_t(character * 10 + randomInt(6) + 1);
-}
-
-static void placeItem() {
-    const int amount = itemAmount < 1 ? 1 : itemAmount;   // a setting of 0 would divide by zero
-    if (randomInt(12 * amount) != 0) return;
-    for (int slot = 1; slot <= ITEM_SLOTS; ++slot) {
-        if (itemKind[slot] != 0) continue;
-        for (int attempt = 0; attempt < 9; ++attempt) {
-            const int rx = randomSpan(levelWidth - 120) + 40;
-            const int ry = randomSpan(levelHeight - 120) + 40;
-            if (!roomForItem(rx, ry)) continue;
-            itemX[slot] = rx - 25;
-            itemY[slot] = ry - 25;
-            itemVelX[slot] = itemVelY[slot] = 0;
-            itemKind[slot] = randomItemType();
-            return;
-        }
     }
 }
 

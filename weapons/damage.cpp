@@ -1,8 +1,8 @@
 // How projectiles touch the world: the player test with its damage, healing, bear trap and push,
 // the terrain test, and the craters cut into the level picture.
 #include "weapons/weapons.h"
-#include "match/match.h"
-#include "app/app.h"
+#include "match/state.h"
+#include "game/settings.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
 

@@ -1,7 +1,7 @@
 // Projectile flight: every live slot of the pool moves, steers, falls, burns out and hits, in slot
 // order, so children spawned into higher slots already move in the frame they were made.
 #include "weapons/weapons.h"
-#include "match/match.h"
+#include "match/state.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The projectile pool: 499 fixed slots of parallel arrays, and the one way into them.
 #include "weapons/weapons.h"
-#include "match/match.h"
+#include "match/state.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include <cmath>
@@ -16,6 +16,13 @@ int32_t spawningProjectile;
 
 void clearProjectiles() {
     for (int i = 0; i <= PROJECTILE_SLOTS; ++i) projectileKind[i] = KIND_NONE;
+}
+
+void rescaleProjectileVelocities() {
+    for (int i = 1; i <= PROJECTILE_SLOTS; ++i) {
+        projectileVelX[i] = projectileVelX[i] / previousSpeedFactor * speedFactor;
+        projectileVelY[i] = projectileVelY[i] / previousSpeedFactor * speedFactor;
+    }
 }
 
 static void restartLaunchSound(int8_t kind) {

@@ -1,7 +1,6 @@
-// The five characters, their thirty weapons, the per-kind tables, the sprite cells and the game-data reset.
+// The five characters, their thirty weapons, the per-kind tables, and the sprite cells.
 #include "weapons/weapons.h"
-#include "match/match.h"
-#include "platform/messages.h"
+#include "match/state.h"
 
 const CharacterInfo characterInfo[CHARACTER_COUNT + 1] = {
     {},
@@ -127,7 +126,7 @@ void computeSpeedTables() {
     for (int p = 1; p <= 5; ++p) playerJumpFactor[p] = 1.0;
 }
 
-static void fillCharacterTables() {
+void fillCharacterTables() {
     for (int c = 1; c <= CHARACTER_COUNT; ++c) {
         characterJumpStrength[c] = characterInfo[c].jumpStrength;
         characterBaseHealth[c] = characterInfo[c].baseHealth;
@@ -141,48 +140,4 @@ static void fillCharacterTables() {
     }
     for (int k = 0; k < KIND_ENTRIES; ++k) kindHitDamage[k] = kindInfo(k).damage;
     for (int e = 0; e < SPRITE_CELLS; ++e) spriteCell[e] = toRect(spriteCellRule(e));
-}
-
-static void resetPlayers() {
-    static constexpr double startX[5] = {0, 120, 120, 220, 220};
-    static constexpr double startY[5] = {0, 120, 220, 220, 320};
-    static constexpr uint8_t startFacing[5] = {0, 1, 2, 2, 1};
-    static constexpr uint8_t others[3][5] = {{0, 2, 1, 1, 1}, {0, 3, 3, 2, 2}, {0, 4, 4, 4, 3}};
-    playerCharacter[1] = 2;
-    for (int p = 2; p <= MAX_PLAYERS; ++p) playerCharacter[p] = uint8_t(1 + randomInt(3));
-    for (int p = 1; p <= MAX_PLAYERS; ++p) {
-        playerX[p] = startX[p];
-        playerY[p] = startY[p];
-        playerFacing[p] = startFacing[p];
-        otherPlayerA[p] = others[0][p];
-        otherPlayerB[p] = others[1][p];
-        otherPlayerC[p] = others[2][p];
-        playerAimAngle[p] = 90.0f;
-        playerWeaponSlot[p] = 1;
-        weaponCyclePosition[p] = 1;
-        playerKills[p] = 0;
-        playerDeathTimer[p] = 0;
-        playerPowerTimer[p] = 0;
-        ropeAttached[p] = 0;
-        playerJumpFactor[p] = 1.0;
-        for (int i = 1; i <= AMMO_INDEXES; ++i) playerAmmo[(p - 1) * AMMO_BLOCK + i] = firstLifeAmmoCount(i);
-    }
-    for (int p = 1; p <= 9; ++p) {
-        playerAnimFrame[p] = 1;
-        playerStepDirection[p] = 1;
-        playerStepX[p] = 3.0;
-    }
-    playerCount = 4;
-}
-
-void resetGameData() {
-    fillCharacterTables();
-    resetPlayers();
-    for (int level = 1; level <= 3; ++level) levelAirColour[level] = 0;
-    speedFactor = 1.0f;
-    timingFrameCount = 0;
-    ghostTimer = 0;
-    clearItems();
-    clearProjectiles();
-    computeSpeedTables();
 }

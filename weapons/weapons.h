@@ -60,7 +60,7 @@ extern Rect ghostCell[CHARACTER_COUNT + 1];
 extern int32_t matchGameSpeed;
 extern float gameSpeedScale;
 
-void resetGameData();
+void fillCharacterTables();       // the tables above from the constant tables
 void computeSpeedTables();
 
 // ---- the projectile pool (pool.cpp)
@@ -75,6 +75,8 @@ extern int32_t projectileTimer[PROJECTILE_SLOTS + 1];
 extern int32_t spawningProjectile;
 void clearProjectiles();
 void spawnProjectile(uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner);
+// Every velocity in the pool scaled from the previous frame-time factor to the current one.
+void rescaleProjectileVelocities();
 
 // ---- flight (flight.cpp)
 bool keepsMovingAfterImpact(int kind);
@@ -103,6 +105,8 @@ void updateItems();
 void pickUpItem(int slot, int player);
 void runSurprise(int surprise, int player);
 void settleItem(int slot);
+// Now and then a new item in the first free slot, at a random place with room for it.
+void placeItem();
 // random(n) by unsigned remainder for positions in the level; 0 when n is 0, so a level of
 // exactly the margin's size cannot divide by zero.
 int randomSpan(int n);

@@ -2,6 +2,7 @@
 // the resource pictures under DATA/resources, the desktop's icons under DATA/icons and review
 // sheets under DATA/review.
 #include "tools/assetgen/assetgen.h"
+#include "match/match.h"
 #include "weapons/weapons.h"
 #include <cstdio>
 #include <exception>

@@ -1,10 +1,8 @@
 // The match's part of the headless runner's state dump: tables under their own names, indexed
 // as in the game (entry 0 included), and the live projectiles counted by kind.
+#include "app/dump.h"
 #include "match/match.h"
 #include "weapons/weapons.h"
-#include "app/app.h"
-#include "app/dump.h"
-#include <nlohmann/json.hpp>
 #include <string>
 
 static nlohmann::json liveProjectilesByKind() {
