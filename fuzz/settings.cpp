@@ -1,5 +1,5 @@
 // Fuzz target: the conf.dat reader on any bytes. Whatever it reads stays inside the menu's ranges.
-#include "app/app.h"
+#include "game/settings.h"
 #include "frontend/frontend.h"
 #include <cstdlib>
 
