@@ -35,7 +35,7 @@ protected:
 TEST_F(SettingsFile, TheDefaultsWriteTheirBytes) {
     ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
     const std::vector<uint8_t> bytes = readBytes();
-    ASSERT_EQ(bytes.size(), size_t(SETTINGS_RECORD_SIZE));
+    ASSERT_EQ(bytes.size(), 80u);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10), (std::vector<uint8_t>{2, 0, 50, 5, 2, 2, 0, 1, 0, 0}));
     // Player 1's block in the file's order: up, down, left, right, fire, jump, weapon change, rope, spares.
     const std::vector<uint8_t> player1(bytes.begin() + 10, bytes.begin() + 20);
@@ -110,14 +110,17 @@ TEST_F(SettingsFile, UnknownDisplayCodesKeepTheSize) {
 }
 
 TEST_F(SettingsFile, DisplayCodesGiveTheFourSizes) {
-    for (int code = 1; code <= DISPLAY_SIZES; ++code) {
+    const struct {
+        int code, width, height;
+    } sizes[] = {{1, 512, 384}, {2, 640, 480}, {3, 800, 600}, {4, 1024, 768}};
+    for (const auto& size : sizes) {
         std::vector<uint8_t> bytes = defaultFile();
-        bytes[0] = uint8_t(code);
+        bytes[0] = uint8_t(size.code);
         writeBytes(bytes);
         ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
-        EXPECT_EQ(screenWidth, displaySizes[code].width);
-        EXPECT_EQ(screenHeight, displaySizes[code].height);
-        EXPECT_EQ(displaySizeCode(), code);
+        EXPECT_EQ(screenWidth, size.width);
+        EXPECT_EQ(screenHeight, size.height);
+        EXPECT_EQ(displaySizeCode(), size.code);
     }
 }
 
@@ -144,16 +147,16 @@ TEST_F(SettingsFile, OutOfRangeValuesAreHeldToTheMenusRanges) {
         int32_t expected;
     };
     const Case cases[] = {
-        {2, 255, &killLimit, KILL_LIMIT_MAX},
+        {2, 255, &killLimit, 50},
         {2, 47, &killLimit, 47},   // off the steps of 5, yet in range: kept
         {2, 0, &killLimit, 0},
-        {3, 21, &timeLimitMinutes, TIME_LIMIT_MAX},
+        {3, 21, &timeLimitMinutes, 20},
         {3, 0, &timeLimitMinutes, 0},
-        {4, 0, &itemAmount, ITEM_AMOUNT_MIN},
-        {4, 9, &itemAmount, ITEM_AMOUNT_MAX},
-        {5, 0, &healthMultiplier, HEALTH_MULTIPLIER_MIN},
-        {5, 200, &healthMultiplier, HEALTH_MULTIPLIER_MAX},
-        {9, 11, &gameSpeedSetting, GAME_SPEED_MAX},
+        {4, 0, &itemAmount, 1},
+        {4, 9, &itemAmount, 4},
+        {5, 0, &healthMultiplier, 1},
+        {5, 200, &healthMultiplier, 5},
+        {9, 11, &gameSpeedSetting, 10},
         {9, 10, &gameSpeedSetting, 10},
     };
     for (const Case& c : cases) {
@@ -240,4 +243,26 @@ TEST_F(SettingsFile, AReadOnlyFolderKeepsTheOldFileAndTheSettings) {
     fs::permissions(scratch.path, fs::perms::owner_all);
     EXPECT_EQ(readBytes(), before);
     EXPECT_EQ(killLimit, 10);
+}
+
+TEST_F(SettingsFile, AHostsRecordBringsItsSettingsButNotItsKeys) {
+    std::vector<uint8_t> host = currentSettingsRecord();
+    ASSERT_EQ(host.size(), 80u);
+    host[0] = 4, host[2] = 99, host[3] = 7, host[7] = 0, host[9] = 3;   // 1024 x 768, kill limit past 50
+    host[10] = 0x10;                                                    // player 1's up key
+    const uint8_t ownUp = keyUp[1];
+    ASSERT_TRUE(applyHostSettings(host));
+    EXPECT_EQ(screenWidth, 1024);
+    EXPECT_EQ(screenHeight, 768);
+    EXPECT_EQ(killLimit, 50);
+    EXPECT_EQ(timeLimitMinutes, 7);
+    EXPECT_EQ(wallsWear, 0);
+    EXPECT_EQ(gameSpeedSetting, 3);
+    EXPECT_EQ(keyUp[1], ownUp);
+
+    setDefaultSettings();
+    for (size_t size : {0, 79, 81}) {
+        EXPECT_FALSE(applyHostSettings(std::vector<uint8_t>(size, 3))) << size;
+        EXPECT_EQ(timeLimitMinutes, 5) << size;
+    }
 }

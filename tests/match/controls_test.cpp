@@ -1,10 +1,10 @@
 // The controls pass: running, firing, aiming, weapon change and the rope key edge.
-#include "match_fixture.h"
+#include "../support/match_fixture.h"
 
-class ControlsTest : public MatchTest {
+class ControlsTest : public MatchFixture {
 protected:
     void SetUp() override {
-        MatchTest::SetUp();
+        MatchFixture::SetUp();
         for (int p = 1; p <= MAX_PLAYERS; ++p) playerFireCooldown[p] = 0;
     }
     void giveWeapon(int p, int character, int slot, int rounds) {
