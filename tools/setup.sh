@@ -6,6 +6,7 @@
 #                                        (in build-asan) and run every test there
 #   tools/setup.sh fuzz [SECONDS]        build the fuzz targets (in build-fuzz) and run each on its seeds
 #                                        for SECONDS (30 unless told)
+# Builds and tests use every core; JOBS=N sets another count.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +28,7 @@ fi
 
 mode="${1:-play}"
 [ $# -gt 0 ] && shift
-jobs="$(nproc)"
+jobs="${JOBS:-$(nproc)}"
 clang_build=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
              -DTOMUVAKI_BENCH=OFF)
 run_tests() {
