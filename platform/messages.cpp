@@ -60,6 +60,8 @@ static uint32_t randomState = 1;
 
 void seedRandom(uint32_t seed) { randomState = seed; }
 
+uint32_t randomGeneratorState() { return randomState; }
+
 int crtRand() {
     randomState = randomState * 214013u + 2531011u;
     return int((randomState >> 16) & 0x7FFF);
