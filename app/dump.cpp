@@ -13,6 +13,7 @@ const char* currentScreenName() { return currentScreen; }
 
 namespace {
 
+// Number `index` of the value, counting every number of every entry.
 nlohmann::json entryOf(const RegisteredValue& v, int index) {
     const void* at = static_cast<const unsigned char*>(v.address) + size_t(index) * valueSize(v.type);
     switch (v.type) {
@@ -26,10 +27,19 @@ nlohmann::json entryOf(const RegisteredValue& v, int index) {
     return nullptr;
 }
 
+// A rectangle's entry is an array of its four numbers.
 nlohmann::json valueOf(const RegisteredValue& v) {
     if (!v.entries) return entryOf(v, 0);
     nlohmann::json array = nlohmann::json::array();
-    for (int i = 0; i < v.entries; ++i) array.push_back(entryOf(v, i));
+    for (int i = 0; i < v.entries; ++i) {
+        if (v.fields == 1) {
+            array.push_back(entryOf(v, i));
+            continue;
+        }
+        nlohmann::json entry = nlohmann::json::array();
+        for (int f = 0; f < v.fields; ++f) entry.push_back(entryOf(v, i * v.fields + f));
+        array.push_back(entry);
+    }
     return array;
 }
 

@@ -43,176 +43,196 @@ constexpr RegisteredValue table(const char* name, T (&values)[N], StatePart part
     return {name, values, typeOf<T>(), shown, sizeof values, part};
 }
 
+// Rectangles of the sprite sheets: four whole numbers an entry.
+template <size_t N>
+constexpr RegisteredValue rects(const char* name, Rect (&values)[N], StatePart part) {
+    static_assert(sizeof(Rect) == 4 * sizeof(int32_t) && std::is_same_v<decltype(Rect::left), int32_t>);
+    return {name, values, ValueType::Int32, int(N), sizeof values, part, 4};
+}
+
 // Per-player tables show players 0 to 4; the slots beyond are room for the longer resets.
 template <typename T, size_t N>
 constexpr RegisteredValue players(const char* name, T (&values)[N], StatePart part = Players) {
     return table(name, values, part, MAX_PLAYERS + 1);
 }
 
+// Each value under the name it has in the code, spelt once.
+#define ONE(v, ...) one(#v, v __VA_OPT__(, ) __VA_ARGS__)
+#define TABLE(v, ...) table(#v, v __VA_OPT__(, ) __VA_ARGS__)
+#define PLAYERS(v, ...) players(#v, v __VA_OPT__(, ) __VA_ARGS__)
+#define RECTS(v, part) rects(#v, v, part)
+
 constexpr RegisteredValue registry[] = {
     // ---- platform
-    one("displayWidth", displayWidth),
-    one("displayHeight", displayHeight),
-    one("lastPictureWidth", lastPictureWidth),
-    one("lastPictureHeight", lastPictureHeight),
-    table("keyState", keyState),
+    ONE(displayWidth),
+    ONE(displayHeight),
+    ONE(lastPictureWidth),
+    ONE(lastPictureHeight),
+    TABLE(keyState),
 
     // ---- settings and the shell
-    one("screenWidth", screenWidth),
-    one("screenHeight", screenHeight),
-    one("killLimit", killLimit),
-    one("timeLimitMinutes", timeLimitMinutes),
-    one("rainEnabled", rainEnabled),
-    one("healthMultiplier", healthMultiplier),
-    one("itemAmount", itemAmount),
-    one("wallsWear", wallsWear),
-    one("surprisesEnabled", surprisesEnabled),
-    one("gameSpeedSetting", gameSpeedSetting),
-    players("keyUp", keyUp, None),
-    players("keyDown", keyDown, None),
-    players("keyLeft", keyLeft, None),
-    players("keyRight", keyRight, None),
-    players("keyJump", keyJump, None),
-    players("keyWeaponChange", keyWeaponChange, None),
-    players("keyFire", keyFire, None),
-    players("keyRope", keyRope, None),
-    players("keySpareA", keySpareA, None),
-    players("keySpareB", keySpareB, None),
-    one("menuActive", menuActive),
-    one("appActive", appActive),
-    one("mouseX", mouseX),
-    one("mouseY", mouseY),
-    one("clickLatch", clickLatch),
-    one("clickTick", clickTick),
-    one("quitRequested", quitRequested),
-    one("quitReceived", quitReceived),
-    one("leaveMenu", leaveMenu),
-    one("firstEntry", firstEntry),
+    ONE(screenWidth),
+    ONE(screenHeight),
+    ONE(killLimit),
+    ONE(timeLimitMinutes),
+    ONE(rainEnabled),
+    ONE(healthMultiplier),
+    ONE(itemAmount),
+    ONE(wallsWear),
+    ONE(surprisesEnabled),
+    ONE(gameSpeedSetting),
+    PLAYERS(keyUp, None),
+    PLAYERS(keyDown, None),
+    PLAYERS(keyLeft, None),
+    PLAYERS(keyRight, None),
+    PLAYERS(keyJump, None),
+    PLAYERS(keyWeaponChange, None),
+    PLAYERS(keyFire, None),
+    PLAYERS(keyRope, None),
+    PLAYERS(keySpareA, None),
+    PLAYERS(keySpareB, None),
+    ONE(menuActive),
+    ONE(appActive),
+    ONE(mouseX),
+    ONE(mouseY),
+    ONE(clickLatch),
+    ONE(clickTick),
+    ONE(quitRequested),
+    ONE(quitReceived),
+    ONE(leaveMenu),
+    ONE(firstEntry),
 
     // ---- the front end
-    table("snowX", snowX),
-    table("snowY", snowY),
-    table("snowDriftX", snowDriftX),
-    table("snowSpeed", snowSpeed),
-    table("snowSize", snowSize),
-    one("displayGaveUp", displayGaveUp),
-    one("keysPlayer", keysPlayer),
-    one("keyWaiting", keyWaiting),
-    table("settingsRecord", settingsRecord),
-    one("gallerySelection", gallerySelection),
-    one("setupStage", setupStage),
-    one("setupPlayer", setupPlayer),
-    one("setupChosen", setupChosen),
-    one("setupInFlight", setupInFlight),
-    one("setupFlightCounter", setupFlightCounter),
-    one("setupVelX", setupVelX),
-    one("setupVelY", setupVelY),
-    one("resultsPhase", resultsPhase),
+    TABLE(snowX),
+    TABLE(snowY),
+    TABLE(snowDriftX),
+    TABLE(snowSpeed),
+    TABLE(snowSize),
+    ONE(displayGaveUp),
+    ONE(keysPlayer),
+    ONE(keyWaiting),
+    TABLE(settingsRecord),
+    ONE(gallerySelection),
+    ONE(setupStage),
+    ONE(setupPlayer),
+    ONE(setupChosen),
+    ONE(setupInFlight),
+    ONE(setupFlightCounter),
+    ONE(setupVelX),
+    ONE(setupVelY),
+    ONE(resultsPhase),
     table("resultsRanking", resultsRank),   // the dump's name for resultsRank since it first had one
-    one("walkerX", walkerX),
-    one("walkerY", walkerY),
-    one("walkerVelY", walkerVelY),
-    one("walkerState", walkerState),
-    table("spectatorX", spectatorX),
-    table("spectatorY", spectatorY),
-    table("spectatorCharacter", spectatorCharacter),
-    table("spectatorFrame", spectatorFrame),
-    table("spectatorNextChange", spectatorNextChange),
-    table("thrownKind", thrownKind),
-    table("thrownX", thrownX),
-    table("thrownY", thrownY),
-    table("thrownVelX", thrownVelX),
-    table("thrownVelY", thrownVelY),
+    ONE(walkerX),
+    ONE(walkerY),
+    ONE(walkerVelY),
+    ONE(walkerState),
+    TABLE(spectatorX),
+    TABLE(spectatorY),
+    TABLE(spectatorCharacter),
+    TABLE(spectatorFrame),
+    TABLE(spectatorNextChange),
+    TABLE(thrownKind),
+    TABLE(thrownX),
+    TABLE(thrownY),
+    TABLE(thrownVelX),
+    TABLE(thrownVelY),
 
     // ---- the match: the player record and the rope
-    players("playerCharacter", playerCharacter),
-    players("playerX", playerX),
-    players("playerY", playerY),
-    players("playerVelX", playerVelX),
-    players("playerVelY", playerVelY),
-    players("playerHealth", playerHealth),
-    players("playerKills", playerKills),
-    players("playerDeathTimer", playerDeathTimer),
-    players("playerFireCooldown", playerFireCooldown),
-    players("playerPowerTimer", playerPowerTimer),
-    players("playerJumpFactor", playerJumpFactor),
-    players("playerAimAngle", playerAimAngle),
-    players("playerFacing", playerFacing),
-    players("playerWeaponSlot", playerWeaponSlot),
-    table("playerAmmo", playerAmmo, Players, AMMO_BLOCK * MAX_PLAYERS + 1),
-    players("playerFirePose", playerFirePose),
-    players("playerAnimFrame", playerAnimFrame),
-    players("playerAnimHold", playerAnimHold),
-    players("playerStepDirection", playerStepDirection),
-    players("playerStepX", playerStepX),
-    players("aimMarkerX", aimMarkerX),
-    players("aimMarkerY", aimMarkerY),
-    players("cameraX", cameraX),
-    players("cameraY", cameraY),
-    players("otherPlayerA", otherPlayerA),
-    players("otherPlayerB", otherPlayerB),
-    players("otherPlayerC", otherPlayerC),
-    players("ropeAttached", ropeAttached),
-    players("ropeLength", ropeLength),
-    players("ropeHookX", ropeHookX),
-    players("ropeHookY", ropeHookY),
-    players("ropeKeyArmed", ropeKeyArmed),
-    players("ropeKeyWasUp", ropeKeyWasUp),
-    players("weaponChangeHeld", weaponChangeHeld),
-    players("weaponCyclePosition", weaponCyclePosition),
-    one("playerCount", playerCount, Players),
+    PLAYERS(playerCharacter),
+    PLAYERS(playerX),
+    PLAYERS(playerY),
+    PLAYERS(playerVelX),
+    PLAYERS(playerVelY),
+    PLAYERS(playerHealth),
+    PLAYERS(playerKills),
+    PLAYERS(playerDeathTimer),
+    PLAYERS(playerFireCooldown),
+    PLAYERS(playerPowerTimer),
+    PLAYERS(playerJumpFactor),
+    PLAYERS(playerAimAngle),
+    PLAYERS(playerFacing),
+    PLAYERS(playerWeaponSlot),
+    TABLE(playerAmmo, Players, AMMO_BLOCK * MAX_PLAYERS + 1),
+    PLAYERS(playerFirePose),
+    PLAYERS(playerAnimFrame),
+    PLAYERS(playerAnimHold),
+    PLAYERS(playerStepDirection),
+    PLAYERS(playerStepX),
+    PLAYERS(aimMarkerX),
+    PLAYERS(aimMarkerY),
+    PLAYERS(cameraX),
+    PLAYERS(cameraY),
+    PLAYERS(otherPlayerA),
+    PLAYERS(otherPlayerB),
+    PLAYERS(otherPlayerC),
+    PLAYERS(ropeAttached),
+    PLAYERS(ropeLength),
+    PLAYERS(ropeHookX),
+    PLAYERS(ropeHookY),
+    PLAYERS(ropeKeyArmed),
+    PLAYERS(ropeKeyWasUp),
+    PLAYERS(weaponChangeHeld),
+    PLAYERS(weaponCyclePosition),
+    ONE(playerCount, Players),
 
     // ---- the match: the level
-    one("levelNumber", levelNumber, Level),
-    one("levelWidth", levelWidth, Level),
-    one("levelHeight", levelHeight, Level),
-    table("levelAirColour", levelAirColour, Level),
+    ONE(levelNumber, Level),
+    ONE(levelWidth, Level),
+    ONE(levelHeight, Level),
+    TABLE(levelAirColour, Level),
 
     // ---- the match: match-wide values, the frame's clocks and viewports, the ghost swarm
-    one("speedFactor", speedFactor, Match),
-    one("previousSpeedFactor", previousSpeedFactor, Match),
-    one("matchEndTick", matchEndTick, Match),
-    one("timingFrameCount", timingFrameCount, Match),
-    one("frameTick", frameTick, Match),
-    one("lastTimingTick", lastTimingTick, Match),
-    one("lastPeriodicTick", lastPeriodicTick, Match),
-    one("currentPlayer", currentPlayer, Match),
-    one("viewportLeft", viewportLeft, Match),
-    one("viewportTop", viewportTop, Match),
-    one("viewportHeight", viewportHeight, Match),
-    one("ghostTimer", ghostTimer, Match),
-    table("ghostX", ghostX, Match),
-    table("ghostY", ghostY, Match),
-    table("ghostCharacter", ghostCharacter, Match),
+    ONE(speedFactor, Match),
+    ONE(previousSpeedFactor, Match),
+    ONE(matchEndTick, Match),
+    ONE(timingFrameCount, Match),
+    ONE(frameTick, Match),
+    ONE(lastTimingTick, Match),
+    ONE(lastPeriodicTick, Match),
+    ONE(currentPlayer, Match),
+    ONE(viewportLeft, Match),
+    ONE(viewportTop, Match),
+    ONE(viewportHeight, Match),
+    ONE(ghostTimer, Match),
+    TABLE(ghostX, Match),
+    TABLE(ghostY, Match),
+    TABLE(ghostCharacter, Match),
 
     // ---- weapons: the tables a game-data reset fills
-    table("characterRunSpeed", characterRunSpeed, Match),
-    table("characterJumpStrength", characterJumpStrength, Match),
-    table("characterBaseHealth", characterBaseHealth, Match),
-    table("characterWeaponKind", characterWeaponKind, Match),
-    table("characterAmmoIndex", characterAmmoIndex, Match),
-    table("characterFireDelay", characterFireDelay, Match),
-    table("kindLaunchSpeed", kindLaunchSpeed, Match),
-    table("kindHitDamage", kindHitDamage, Match),
-    one("matchGameSpeed", matchGameSpeed, Match),
-    one("gameSpeedScale", gameSpeedScale, Match),
+    TABLE(characterRunSpeed, Match),
+    TABLE(characterJumpStrength, Match),
+    TABLE(characterBaseHealth, Match),
+    TABLE(characterWeaponKind, Match),
+    TABLE(characterAmmoIndex, Match),
+    TABLE(characterFireDelay, Match),
+    TABLE(kindLaunchSpeed, Match),
+    TABLE(kindHitDamage, Match),
+    RECTS(spriteCell, Match),
+    RECTS(ghostCell, Match),
+    ONE(matchGameSpeed, Match),
+    ONE(gameSpeedScale, Match),
 
     // ---- weapons: the projectile pool and the items
-    table("projectileKind", projectileKind, Pool),
-    table("projectileX", projectileX, Pool),
-    table("projectileY", projectileY, Pool),
-    table("projectileVelX", projectileVelX, Pool),
-    table("projectileVelY", projectileVelY, Pool),
-    table("projectileFrame", projectileFrame, Pool),
-    table("projectileOwner", projectileOwner, Pool),
-    table("projectileTimer", projectileTimer, Pool),
-    one("spawningProjectile", spawningProjectile, Pool),
-    table("itemKind", itemKind, Items),
-    table("itemX", itemX, Items),
-    table("itemY", itemY, Items),
-    table("itemVelX", itemVelX, Items),
-    table("itemVelY", itemVelY, Items),
+    TABLE(projectileKind, Pool),
+    TABLE(projectileX, Pool),
+    TABLE(projectileY, Pool),
+    TABLE(projectileVelX, Pool),
+    TABLE(projectileVelY, Pool),
+    TABLE(projectileFrame, Pool),
+    TABLE(projectileOwner, Pool),
+    TABLE(projectileTimer, Pool),
+    ONE(spawningProjectile, Pool),
+    TABLE(itemKind, Items),
+    TABLE(itemX, Items),
+    TABLE(itemY, Items),
+    TABLE(itemVelX, Items),
+    TABLE(itemVelY, Items),
 };
+
+#undef ONE
+#undef TABLE
+#undef PLAYERS
+#undef RECTS
 
 constexpr bool namesAreUnique() {
     for (size_t i = 0; i < std::size(registry); ++i)
@@ -222,7 +242,7 @@ constexpr bool namesAreUnique() {
 }
 static_assert(namesAreUnique(), "every registered name once");
 static_assert(std::all_of(std::begin(registry), std::end(registry),
-                          [](const RegisteredValue& v) { return v.entries * valueSize(v.type) <= v.bytes; }),
+                          [](const RegisteredValue& v) { return v.entries * v.fields * valueSize(v.type) <= v.bytes; }),
               "a table shows no more entries than it holds");
 
 // The range of a whole-number type, and the reading of a word as one.
@@ -282,14 +302,15 @@ bool readIndex(const RegisteredValue& value, const std::string* word, int& index
         if (word) why = name + " is one value: it takes no index";
         return !word;
     }
+    const std::string last = std::to_string(value.entries * value.fields - 1);
     if (!word) {
-        why = name + " is a table: give an index from 0 to " + std::to_string(value.entries - 1);
+        why = name + " is a table: give an index from 0 to " + last;
         return false;
     }
     const char* end = word->data() + word->size();
     const auto [stop, error] = std::from_chars(word->data(), end, index);
-    if (error != std::errc() || stop != end || index < 0 || index >= value.entries) {
-        why = "index \"" + *word + "\" of " + name + " is not one of 0 to " + std::to_string(value.entries - 1);
+    if (error != std::errc() || stop != end || index < 0 || index >= value.entries * value.fields) {
+        why = "index \"" + *word + "\" of " + name + " is not one of 0 to " + last;
         return false;
     }
     return true;

@@ -20,6 +20,7 @@ struct RegisteredValue {
     int entries;           // 0: one value; otherwise a table dumped and set as entries 0 .. entries - 1
     size_t bytes;          // the whole object; a table may hold more slots than it shows
     StatePart part;
+    int fields = 1;        // numbers in one entry: 4 in a table of rectangles (left, top, right, bottom)
 };
 
 std::span<const RegisteredValue> registeredValues();
@@ -38,6 +39,7 @@ struct StagedValue {
 
 // NAME VALUE or NAME INDEX VALUE: false with the reason when the name is unknown, the index is
 // missing, extra or outside the table, or the value is no number of the type or out of its range.
+// The index of a table of rectangles counts numbers, entry × 4 + field.
 bool stageValue(const std::string& name, const std::string* index, const std::string& value, StagedValue& out,
                 std::string& why);
 void writeStagedValue(const StagedValue& staged);
