@@ -76,7 +76,7 @@ nlohmann::json stateChecksum() {
 void dumpGameState(nlohmann::json& out) {
     for (const RegisteredValue& v : registeredValues()) out[v.name] = valueOf(v);
     out["flip"] = flipCount();
-    out["tick"] = headlessClock();
+    out["tick"] = backendClock();
     out["screen"] = currentScreenName();
     out["effectsPlaying"] = effectsPlayingNow();
     out["projectiles"] = liveProjectilesByKind();
