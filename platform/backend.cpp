@@ -37,19 +37,26 @@ BackendKind backendKind() { return kind; }
 
 bool backendSetMode(int width, int height, std::string& error) { return ops->setMode(width, height, error); }
 
+// The flip ends the journal's frame; a played-back one is paced as it was recorded (in a window).
 void backendPresent(const Surface* frame, const Palette* palette) {
     ops->present(frame, palette);
     idlePeeks = 0;
     idleMilliseconds = 0;
     ++flips;
+    const uint32_t lasted = journalFlip(ops->clock());
+    if (journalPlaying() && !ops->paceReplay(lasted)) journalViewerLeft();
     if (flipHook) flipHook(flips);
+    journalAfterFlip();
 }
 
-void backendPumpEvents() { ops->pumpEvents(); }
+void backendPumpEvents() {
+    if (!journalCall(JournalCall::Pump)) ops->pumpEvents();
+}
 
 void backendWaitEvent() {
+    if (journalCall(JournalCall::Wait)) return;
     if (kind == BackendKind::Headless) {
-        if (!waitHook || !waitHook()) postQuitMessage(0);   // nothing will ever come: the program ends
+        if (!waitHook || !waitHook()) postInputMessage(WM_QUIT, 0, 0);   // nothing will ever come: the program ends
         return;
     }
     ops->waitEvent();
@@ -62,6 +69,7 @@ void backendWaitEvent() {
 void backendIdle() {
     if (++idlePeeks < IDLE_PEEKS_BEFORE_A_WAIT) return;
     idlePeeks = 0;
+    if (journalCall(JournalCall::Idle)) return;
     if (kind != BackendKind::Headless) {
         ops->waitEvent();
         return;
@@ -73,11 +81,17 @@ void backendIdle() {
     }
     if (++idleMilliseconds == IDLE_MILLISECONDS_BEFORE_QUIT) {
         std::fprintf(stderr, "tomuvaki: idle for a minute with nothing left to come; quitting\n");
-        postQuitMessage(0);
+        postInputMessage(WM_QUIT, 0, 0);
     }
 }
 
-uint32_t backendTicks() { return ops->ticks(); }
+uint32_t backendTicks() {
+    uint32_t value = journalPlaying() ? 0 : ops->ticks();
+    journalTicks(value);
+    return value;
+}
+
+uint32_t backendClock() { return journalClock(ops->clock()); }
 void backendSetIcon(const Bitmap* icon, const Bitmap* cursor) { ops->setIcon(icon, cursor); }
 
 void backendShowMessage(const char* text, const char* caption) {
@@ -94,7 +108,7 @@ uint32_t flipCount() { return flips; }
 void setFlipHook(FlipHook hook) { flipHook = hook; }
 void setWaitHook(WaitHook hook) { waitHook = hook; }
 
-void loseDisplay() {
+void dropDisplaySurfaces() {
     if (primarySurface) primarySurface->lost = true;
     if (backBuffer) backBuffer->lost = true;
 }
@@ -165,3 +179,31 @@ void convertFrame(const Surface& frame, const Palette& pal, uint32_t* out, int o
         convertPixels(frame.pixels + y * frame.pitch, out + size_t(y) * size_t(outPitchPixels), frame.width, colours);
 }
 #endif
+
+JournalStart captureJournalStart() {
+    JournalStart start;
+    start.flips = flips;
+    start.clock = ops->clock();
+    start.randomState = randomGeneratorState();
+    start.idlePeeks = idlePeeks;
+    for (int code = 0; code < 256; ++code) {
+        start.keyMatrix.push_back(keyMatrixByte(code));
+        start.sourceMatrix.push_back(sourceKeyByte(code));
+    }
+    start.keyboardFlags = keyboardStateFlags();
+    start.messages = pendingMessages();
+    return start;
+}
+
+void restoreJournalStart(const JournalStart& start) {
+    flips = start.flips;
+    seedRandom(start.randomState);
+    idlePeeks = start.idlePeeks;
+    idleMilliseconds = 0;
+    for (int code = 1; code < 256; ++code) {
+        writeKeyMatrix(code, start.keyMatrix[size_t(code)] & 0x80);
+        writeSourceKey(code, start.sourceMatrix[size_t(code)] & 0x80);
+    }
+    setKeyboardStateFlags(start.keyboardFlags);
+    setPendingMessages(start.messages);
+}
