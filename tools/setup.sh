@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 # clang, libclang-rt-dev (the sanitizer and libFuzzer runtimes) and llvm (the symbolizer, for
 # readable reports) serve the sanitize and fuzz builds.
-packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev
+packages=(g++ binutils cmake make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev
           nlohmann-json3-dev libgtest-dev libbenchmark-dev libenet-dev clang libclang-rt-dev llvm)
 missing=()
 for p in "${packages[@]}"; do
