@@ -76,6 +76,8 @@ void backendIdle() {
 uint32_t backendTicks() { return ops->ticks(); }
 void backendSetIcon(const Bitmap* icon, const Bitmap* cursor) { ops->setIcon(icon, cursor); }
 
+void backendSetScale(ScaleMode mode) { ops->setScale(mode); }
+
 void backendShowMessage(const char* text, const char* caption) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     ops->showMessage(text, caption);

@@ -54,6 +54,7 @@ static uint32_t ticks() {
 
 static void setIcon(const Bitmap*, const Bitmap*) {}
 static void showMessage(const char*, const char*) {}
+static void setScale(ScaleMode) {}
 
 // A device that is always there, so effects play and finish with the clock.
 static bool openAudio(int& rate, int, int) {
@@ -64,5 +65,6 @@ static void closeAudio() {}
 static void lockAudio() {}
 static void unlockAudio() {}
 
-const BackendOps headlessBackend = {start,  stop,        setMode,   present,   pumpEvents, waitEvent,  ticks,
-                                    setIcon, showMessage, openAudio, closeAudio, lockAudio, unlockAudio};
+const BackendOps headlessBackend = {start,    stop,      setMode,    present,   pumpEvents, waitEvent,
+                                    ticks,    setIcon,   showMessage, setScale, openAudio,  closeAudio,
+                                    lockAudio, unlockAudio};
