@@ -1,6 +1,7 @@
 // The spine of the program: start-up, the window procedure, the main loop, and the two sequences
 // that hand control between the menus and a match.
 #include "app/app.h"
+#include "app/pictures.h"
 #include "frontend/frontend.h"
 #include "match/match.h"
 #include "platform/display.h"
@@ -55,6 +56,7 @@ intptr_t windowProc(void* window, unsigned message, uintptr_t wParam, intptr_t l
     switch (message) {
     case WM_ACTIVATEAPP:
         appActive = wParam == 1 || wParam == 2 ? 1 : 0;
+        setKeyboardActive(appActive != 0);
         return 0;
     case WM_DESTROY:
         postQuitMessage(0);
@@ -87,7 +89,7 @@ static void enterMenuMode(void* instance, int showCommand) {
         releaseModeSurfaces();
         releaseKeyboard();
     }
-    setUpDisplay(instance, showCommand, MENU_WIDTH, MENU_HEIGHT, 1);
+    setUpDisplay(instance, showCommand, MENU_WIDTH, MENU_HEIGHT, menuPictures());
     menuActive = 1;
     levelNumber = 1;
     if (firstEntry) setUpSound();
@@ -107,7 +109,7 @@ static void quitProgram() {
 }
 
 static void launchMatch(void* instance, int showCommand) {
-    setUpDisplay(instance, showCommand, screenWidth, screenHeight, 0);
+    setUpDisplay(instance, showCommand, screenWidth, screenHeight, matchPictures(levelNumber));
     menuActive = 0;
     startKeyboard();
     matchGameSpeed = gameSpeedSetting;

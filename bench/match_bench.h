@@ -5,6 +5,7 @@
 #include "weapons/weapons.h"
 #include "match/match.h"
 #include "app/app.h"
+#include "app/pictures.h"
 #include "platform/backend.h"
 #include "platform/bitmap.h"
 #include "platform/display.h"
@@ -88,7 +89,7 @@ inline bool setUpBenchMatch(int width, int height, int players) {
     resetGameData();
     levelNumber = 1;
     firstEntry = 0;
-    setUpDisplay(nullptr, 1, width, height, 0);
+    setUpDisplay(nullptr, 1, width, height, matchPictures(levelNumber));
     if (!levelSurface || !backBuffer) return false;
     menuActive = 0;
     setTextColour(rgb(255, 200, 0));

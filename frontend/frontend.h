@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include "game/pictures.h"
 #include "platform/display.h"
 
 struct Point { int x, y; };

@@ -1,6 +1,7 @@
 // The match core: the state of a running match and the procedures that move and draw players.
 #pragma once
 #include <cstdint>
+#include "game/pictures.h"
 #include "platform/display.h"
 
 // Per-player tables are indexed by player 1 to 4; entry 0 is never used. Some resets run over
@@ -69,9 +70,6 @@ extern int32_t timingFrameCount;
 extern uint32_t frameTick, lastTimingTick, lastPeriodicTick;
 extern int32_t currentPlayer;
 extern int32_t viewportLeft, viewportTop, viewportHeight;
-
-// The level picture file of each level number 1..3.
-extern const char* const levelFileName[4];
 
 // ---- picture layouts of the match (shared with the asset generator)
 // Character sheets: animation column a (0..3) at x 1 + 70a, 68 x 68 cells; facing right on rows

@@ -46,8 +46,6 @@ int32_t ghostTimer;
 double ghostX[GHOST_COUNT + 1], ghostY[GHOST_COUNT + 1];
 uint8_t ghostCharacter[GHOST_COUNT + 1];
 
-const char* const levelFileName[4] = {nullptr, "LUOLA.BMP", "PAIKKAA.BMP", "LUMI.BMP"};
-
 // Default keys by DirectInput scan code. Player 3 jumps with his up key (Y). Player 4 plays on
 // the numeric keypad so that a fourth player needs no configuring.
 struct KeyDefaults { uint8_t up, down, left, right, jump, weaponChange, fire, rope, spareA, spareB; };

@@ -22,6 +22,9 @@ struct BackendOps {
 };
 
 extern const BackendOps sdlBackend;
+// The SDL backend's key map (backend_sdl_keys.cpp): an SDL scancode number to its DirectInput scan
+// code by key position (0 = unmapped).
+uint8_t directInputCodeFromScancode(int sdlScancode);
 extern const BackendOps headlessBackend;
 
 // The headless clock, moved on by the flips and by long waits without one.

@@ -1,6 +1,7 @@
-// Display and pictures: 8-bit surfaces, copies, palette, text, flips and the picture surfaces.
+// Display and pictures: 8-bit surfaces, copies, palette, text, flips and the mode set up from a list of pictures.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 // Result codes of the surface operations: zero or positive is success.
@@ -53,21 +54,30 @@ extern void* displayInterface;
 extern Surface* primarySurface;
 extern Surface* backBuffer;
 extern Palette* palette;
-extern Surface* characterSheet[6];   // 1..5
-extern Surface* textSurface;
-extern Surface* spriteSheet;
-extern Surface* healthBarPicture;
-extern Surface* itemSheet;
-extern Surface* craterSheet;
-extern Surface* ghostSheet;
-extern Surface* levelSurface;
-extern Surface* menuPicture;
-extern Surface* prizePicture;
+extern Surface* textSurface;        // the text renderer's strip, loaded among a mode's pictures
 extern int lastPictureWidth, lastPictureHeight;
 extern int displayWidth, displayHeight;   // the current mode's pixels
 
-int setUpDisplay(void* instance, int showCommand, int width, int height, int menuMode);
-void releaseModeSurfaces();
+// One picture surface of a mode: where the surface is kept, the picture's name and its colour key.
+// loaded, when set, is called just after the picture is loaded or found missing.
+struct PictureSlot {
+    Surface** surface;
+    const char* picture;
+    Colour key;
+    void (*loaded)() = nullptr;
+};
+// The pictures of a display mode: loaded in load order at set-up, and reloaded in restore order
+// after the display is lost. The lists must outlive the mode. The palette is that picture's colour
+// table; icon and cursor name the program's ICON and CURSOR resources, shown at the first set-up.
+struct DisplayPictures {
+    std::span<const PictureSlot> load, restore;
+    const char* palette;
+    const char* icon;
+    const char* cursor;
+};
+
+int setUpDisplay(void* instance, int showCommand, int width, int height, const DisplayPictures& pictures);
+void releaseModeSurfaces();                                // the display surfaces and the mode's pictures
 void releaseDisplay();
 Surface* loadPictureSurface(const std::string& name);
 int reloadPicture(Surface* surface, const std::string& name);

@@ -10,9 +10,9 @@ int createKeyboard(void* window);
 int acquireKeyboard();
 int readKeyboard();
 int releaseKeyboard();
+// Told at the program's WM_ACTIVATEAPP: acquiring takes the device only while the program counts
+// itself active.
+void setKeyboardActive(bool active);
 
 constexpr int DIERR_INPUTLOST = -100;
 constexpr int DIERR_NOTACQUIRED = -101;
-
-// Maps an SDL scancode number to its DirectInput scan code by key position (0 = unmapped).
-uint8_t directInputCodeFromScancode(int sdlScancode);

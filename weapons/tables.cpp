@@ -6,17 +6,17 @@
 
 const CharacterInfo characterInfo[CHARACTER_COUNT + 1] = {
     {},
-    /* 1 */ {"Kivihyypiö:", "KIVIM", 6, 1.3, 1.1, 247,
+    /* 1 */ {"Kivihyypiö:", 6, 1.3, 1.1, 247,
              "Melko hidas, kohtalainen hyppäämään. Aseena nuke, joka ", "on mielettömän tehokas. "},
-    /* 2 */ {"Valkolurppa:", "VALKO", 1, 13.39, 1.4, 91,
+    /* 2 */ {"Valkolurppa:", 1, 13.39, 1.4, 91,
              "Erittäin nopea, mutta kestämätön olento. Aseet ovat erittäin tehokkaita",
              "ja hyppy on erittäin voimakas."},
-    /* 3 */ {"Naamahuusto:", "HUUSTO", 1, 4.42, 1.0, 747,
+    /* 3 */ {"Naamahuusto:", 1, 4.42, 1.0, 747,
              "Älyhidas matelia, joka ei pysty hyppäämään lähes minnekkään. Omaa",
              "mielettömän kestokyvyn, mutta aseiden teho on pieni."},
-    /* 4 */ {"Patu:", "KOMMANDO", 7, 1.3, 0.9, 195,
+    /* 4 */ {"Patu:", 7, 1.3, 0.9, 195,
              "Nopeahko, mutta ei hyppää lähes yhtään. Melko", "kestävä, ja kohtalaiset aseet. "},
-    /* 5 */ {"Slödä:", "SLÖDÄ", 6, 1.3, 1.2, 221,
+    /* 5 */ {"Slödä:", 6, 1.3, 1.2, 221,
              "Keskitason nopeus. Hyppää aika hyvin. Ei ole kovin kestävä,", "mutta aseet ovat tehokkaat."},
 };
 

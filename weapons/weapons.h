@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include "game/pictures.h"
 #include "platform/display.h"
 
 struct Effect;   // a sound effect (platform/sound.h)
@@ -18,9 +19,9 @@ constexpr int ITEM_TYPES = 58;          // item cells 1..56 in the item sheet, r
 constexpr double degreesToRadians = 0.0174532;
 
 // ---- the constant tables (tables.cpp), written once and shared with the asset generator.
+// (Each character's sheet is characterPicture(c) in game/pictures.h.)
 struct CharacterInfo {
     const char* heading;           // the gallery heading, "Kivihyypiö:"
-    const char* picture;           // the character sheet's resource name
     float runSpeedSteps;           // the run speed is scale × steps × stepLength, the first
     double runSpeedStepLength;     // product taken in float as the scale is (6 × 1.3 for 7.8)
     double jumpStrength;

@@ -1,4 +1,5 @@
 #include "helpers.h"
+#include "game/pictures.h"
 #include "platform/backend.h"
 #include <gtest/gtest.h>
 #include <cstdio>

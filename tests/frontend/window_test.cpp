@@ -2,6 +2,7 @@
 #include "helpers.h"
 #include "app/app.h"
 #include "platform/backend.h"
+#include "platform/keyboard.h"
 #include "platform/messages.h"
 #include <gtest/gtest.h>
 
@@ -62,11 +63,16 @@ TEST(WindowProc, MousePositionIsTheTwoUnsignedHalvesOfLParam) {
     EXPECT_EQ(mouseY, 479);
 }
 
+// The keyboard is told too: a device acquired while the program is inactive stays unacquired.
 TEST(WindowProc, ActivationFollowsWParam) {
     const struct { uintptr_t wParam; int active; } cases[] = {{1, 1}, {0, 0}, {2, 1}, {3, 0}, {1, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(send(WM_ACTIVATEAPP, c.wParam), 0);
         EXPECT_EQ(appActive, c.active) << c.wParam;
+        createKeyboard(nullptr);
+        acquireKeyboard();
+        EXPECT_EQ(readKeyboard(), c.active ? 0 : DIERR_NOTACQUIRED) << c.wParam;
+        releaseKeyboard();
     }
 }
 

@@ -33,6 +33,7 @@ protected:
         for (int32_t& key : keyState) key = 0;
         clearKeyMatrix();
         appActive = 1;
+        setKeyboardActive(true);
         createKeyboard(nullptr);
         acquireKeyboard();
         useScreen(640, 480);

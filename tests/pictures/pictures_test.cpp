@@ -34,7 +34,7 @@ static const Bitmap& picture(const std::string& path) {
     EXPECT_TRUE(decodeBitmap(bytes.data(), bytes.size(), b, error)) << path << ": " << error;
     return b;
 }
-static std::string characterSheetPath(int c) { return std::string("resources/BITMAP/") + characterInfo[c].picture + ".bmp"; }
+static std::string characterSheetPath(int c) { return picturePath(characterPicture(c)); }
 
 static uint8_t at(const Bitmap& b, int x, int y) { return b.pixels[size_t(y) * b.width + x]; }
 static int drawnIn(const Bitmap& b, const Rect& r, uint8_t transparent = AIR_INDEX) {
@@ -45,19 +45,52 @@ static int drawnIn(const Bitmap& b, const Rect& r, uint8_t transparent = AIR_IND
 }
 static int area(const Rect& r) { return (r.right - r.left) * (r.bottom - r.top); }
 
-static std::vector<PictureFile> everyPicture() {
-    std::vector<PictureFile> all(std::begin(fixedPictureFiles), std::end(fixedPictureFiles));
-    for (int l = 1; l <= LEVEL_COUNT; ++l) all.push_back(levelFiles[l]);
-    static std::string sheets[CHARACTER_COUNT + 1];
-    for (int c = 1; c <= CHARACTER_COUNT; ++c) {
-        sheets[c] = characterSheetPath(c);
-        all.push_back({sheets[c].c_str(), CHARACTER_SHEET_SIZE, CHARACTER_SHEET_SIZE});
-    }
+// Every picture the game loads, where it is written and the size its drawing code relies on.
+struct ExpectedPicture { const char* path; int width, height; };
+const ExpectedPicture expectedPictures[] = {
+    {"ALKUV.BMP", 640, 800},
+    {"PALKINTO.BMP", 640, 480},
+    {"LUOLA.BMP", 2000, 1500},
+    {"PAIKKAA.BMP", 2000, 1500},
+    {"LUMI.BMP", 2000, 1500},
+    {"resources/BITMAP/MUSTA.bmp", 640, 20},
+    {"resources/BITMAP/PATIT.bmp", 220, 1000},
+    {"resources/BITMAP/KANTTARELLI.bmp", 400, 19},
+    {"resources/BITMAP/ESIN.bmp", 3000, 50},
+    {"resources/BITMAP/KOLOT.bmp", 121, 181},
+    {"resources/BITMAP/ENKELIT.bmp", 360, 70},
+    {"resources/BITMAP/KIVIM.bmp", 280, 280},
+    {"resources/BITMAP/VALKO.bmp", 280, 280},
+    {"resources/BITMAP/HUUSTO.bmp", 280, 280},
+    {"resources/BITMAP/KOMMANDO.bmp", 280, 280},
+    {"resources/BITMAP/SLÖDÄ.bmp", 280, 280},
+    {"resources/ICON/105.bmp", 32, 32},
+    {"resources/CURSOR/103.bmp", 32, 32},
+};
+
+static std::vector<std::string> everyPicture() {
+    std::vector<std::string> all;
+    for (const PictureInfo& p : pictureTable) all.push_back(picturePath(p.picture));
     return all;
 }
 
+TEST(Pictures, TheTableHoldsEveryPictureAtItsSize) {
+    ASSERT_EQ(std::size(pictureTable), std::size(expectedPictures));
+    for (const PictureInfo& p : pictureTable) {
+        const std::string path = picturePath(p.picture);
+        const auto e = std::find_if(std::begin(expectedPictures), std::end(expectedPictures),
+                                    [&](const ExpectedPicture& x) { return path == x.path; });
+        ASSERT_NE(e, std::end(expectedPictures)) << path << " is not a picture the game loads";
+        EXPECT_EQ(p.width, e->width) << path;
+        EXPECT_EQ(p.height, e->height) << path;
+    }
+    EXPECT_STREQ(pictureInfo(PALETTE_PICTURE).name, "LUMI.BMP");
+    for (const PictureInfo& p : pictureTable)
+        EXPECT_EQ(p.key, p.picture == Picture::Craters ? 0xFFFFFFu : 0u) << p.name;
+}
+
 TEST(Pictures, EveryPictureIsAnUncompressed8BitBmpOfItsSize) {
-    for (const PictureFile& f : everyPicture()) {
+    for (const ExpectedPicture& f : expectedPictures) {
         const std::vector<uint8_t> bytes = readFile(fs::path(TOMUVAKI_DATA_DIR) / fs::u8path(f.path));
         ASSERT_GT(bytes.size(), 54u) << f.path << " is missing";
         EXPECT_EQ(bytes[28] | (bytes[29] << 8), 8) << f.path;                       // bits per pixel
@@ -71,13 +104,13 @@ TEST(Pictures, EveryPictureIsAnUncompressed8BitBmpOfItsSize) {
 
 // Pictures in the palette of LUMI.BMP keep their exact indexes when the game loads them.
 TEST(Pictures, EveryPictureCarriesTheGamePalette) {
-    const Bitmap& palette = picture(PALETTE_FILE);
-    for (const PictureFile& f : everyPicture())
-        EXPECT_EQ(0, std::memcmp(picture(f.path).colours, palette.colours, sizeof palette.colours)) << f.path;
+    const Bitmap& palette = picture(picturePath(PALETTE_PICTURE));
+    for (const std::string& path : everyPicture())
+        EXPECT_EQ(0, std::memcmp(picture(path).colours, palette.colours, sizeof palette.colours)) << path;
 }
 
 TEST(Pictures, PaletteFixedEntriesHold) {
-    const Bitmap& p = picture(PALETTE_FILE);
+    const Bitmap& p = picture(picturePath(PALETTE_PICTURE));
     auto colour = [&](int i) { return std::array<int, 3>{p.colours[i][0], p.colours[i][1], p.colours[i][2]}; };
     EXPECT_EQ(colour(AIR_INDEX), (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(colour(WHITE_INDEX), (std::array<int, 3>{255, 255, 255}));
@@ -102,7 +135,7 @@ TEST(Pictures, PaletteFixedEntriesHold) {
 class Level : public ::testing::TestWithParam<int> {};
 
 TEST_P(Level, StartBoxesAreAirAboveGround) {
-    const Bitmap& b = picture(levelFiles[GetParam()].path);
+    const Bitmap& b = picture(picturePath(levelPicture(GetParam())));
     resetGameData();
     for (int p = 1; p <= 4; ++p) {
         const int x0 = int(playerX[p]), y0 = int(playerY[p]);
@@ -114,7 +147,7 @@ TEST_P(Level, StartBoxesAreAirAboveGround) {
 }
 
 TEST_P(Level, RespawnsFindGroundUnderAlmostEveryAirPixel) {
-    const Bitmap& b = picture(levelFiles[GetParam()].path);
+    const Bitmap& b = picture(picturePath(levelPicture(GetParam())));
     int air = 0, grounded = 0;
     for (int x = 40; x < b.width - 80; x += 37)
         for (int y = 40; y < b.height - 80; y += 29) {
@@ -130,7 +163,7 @@ TEST_P(Level, RespawnsFindGroundUnderAlmostEveryAirPixel) {
 
 // Open squares of 100 pixels, where a 70-pixel player moves freely, and solid ground to stand on.
 TEST_P(Level, HasRoomyOpenSpacesAndPlentyOfGround) {
-    const Bitmap& b = picture(levelFiles[GetParam()].path);
+    const Bitmap& b = picture(picturePath(levelPicture(GetParam())));
     std::vector<int> sum(size_t(b.width + 1) * (b.height + 1), 0);   // air counts, summed
     auto s = [&](int x, int y) -> int& { return sum[size_t(y) * (b.width + 1) + x]; };
     for (int y = 0; y < b.height; ++y)
@@ -157,7 +190,7 @@ TEST_P(Level, HasRoomyOpenSpacesAndPlentyOfGround) {
 
 // Players must be able to meet: nearly all air is one connected space with the start.
 TEST_P(Level, AirIsOneConnectedSpace) {
-    const Bitmap& b = picture(levelFiles[GetParam()].path);
+    const Bitmap& b = picture(picturePath(levelPicture(GetParam())));
     resetGameData();
     std::vector<uint8_t> seen(b.pixels.size(), 0);
     std::vector<int> queue{int(playerY[1] + 35) * b.width + int(playerX[1] + 35)};
@@ -174,7 +207,7 @@ TEST_P(Level, AirIsOneConnectedSpace) {
 
 // The rope is drawn in its own four colours; no terrain may wear them, or the rope would vanish.
 TEST_P(Level, NoTerrainWearsTheRopeColours) {
-    const Bitmap& b = picture(levelFiles[GetParam()].path);
+    const Bitmap& b = picture(picturePath(levelPicture(GetParam())));
     int ropeColoured = 0;
     for (uint8_t v : b.pixels)
         for (uint8_t rope : ropeIndexes) ropeColoured += v == rope;
@@ -186,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, Level, ::testing::Range(1, LEVEL_COUNT + 1));
 TEST(Pictures, OnlyOneLevelOpensToTheBottomEdge) {
     int opened = 0;
     for (int l = 1; l <= LEVEL_COUNT; ++l) {
-        const Bitmap& b = picture(levelFiles[l].path);
+        const Bitmap& b = picture(picturePath(levelPicture(l)));
         int airInBottomRow = 0;
         for (int x = 0; x < b.width; ++x) airInBottomRow += at(b, x, b.height - 1) == AIR_INDEX;
         opened += airInBottomRow >= 100;
@@ -202,7 +235,7 @@ TEST(Pictures, EveryCharacterCellHoldsABodyWhereTheProbesExpectIt) {
             for (int col = 0; col < 4; ++col) {
                 const Rect cell = characterCell((row & 1) ? 1 : 2, row >= 2, col);
                 const int left = cell.left, top = cell.top;
-                SCOPED_TRACE(characterInfo[c].picture + std::string(" row ") + std::to_string(row) + " col " + std::to_string(col));
+                SCOPED_TRACE(pictureInfo(characterPicture(c)).name + std::string(" row ") + std::to_string(row) + " col " + std::to_string(col));
                 EXPECT_GT(drawnIn(b, {left, top, left + 68, top + 68}), 68 * 68 / 6);
                 int lowest = -1, highest = 99;
                 for (int y = 0; y < 68; ++y)
@@ -229,7 +262,7 @@ TEST(Pictures, WalkingFramesDiffer) {
             int changed = 0;
             for (int y = 1; y < 69; ++y)
                 for (int x = 1; x < 69; ++x) changed += at(b, x, y) != at(b, x + PLAYER_SIZE * col, y);
-            EXPECT_GT(changed, 150) << characterInfo[c].picture << " frame " << col << " looks like frame 0";
+            EXPECT_GT(changed, 150) << pictureInfo(characterPicture(c)).name << " frame " << col << " looks like frame 0";
         }
     }
 }
@@ -360,7 +393,7 @@ TEST(Pictures, GeneratorIsDeterministic) {
     ASSERT_TRUE(fs::exists(generator));
     const fs::path again = fs::temp_directory_path() / ("tomuvaki_pictures_" + std::to_string(::getpid()));
     ASSERT_EQ(std::system((generator.string() + " " + again.string() + " > /dev/null").c_str()), 0);
-    for (const PictureFile& f : everyPicture())
-        EXPECT_TRUE(readFile(again / fs::u8path(f.path)) == readFile(fs::path(TOMUVAKI_DATA_DIR) / fs::u8path(f.path))) << f.path;
+    for (const std::string& path : everyPicture())
+        EXPECT_TRUE(readFile(again / fs::u8path(path)) == readFile(fs::path(TOMUVAKI_DATA_DIR) / fs::u8path(path))) << path;
     fs::remove_all(again);
 }

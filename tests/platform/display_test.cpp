@@ -1,9 +1,12 @@
-// The display: set-up of both modes with the program's pictures, text, flips and the lost display.
-#include "app/app.h"
+// The display: set-up from a list of pictures and with the program's two modes, text, flips and the
+// lost display.
+#include "app/pictures.h"
+#include "game/pictures.h"
 #include "match/match.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/bitmap.h"
+#include "platform/messages.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
@@ -19,16 +22,43 @@ struct Display : ::testing::Test {
         setDataDirectory(TOMUVAKI_DATA_DIR);
     }
     void TearDown() override { releaseModeSurfaces(); }
-    static void setUpMenu() {
-        menuActive = 1;
-        setUpDisplay(nullptr, 1, 640, 480, 1);
-    }
+    static void setUpMenu() { setUpDisplay(nullptr, 1, 640, 480, menuPictures()); }
     static void setUpMatch(int width, int height, int level) {
-        menuActive = 0;
-        levelNumber = uint8_t(level);
-        setUpDisplay(nullptr, 1, width, height, 0);
+        setUpDisplay(nullptr, 1, width, height, matchPictures(level));
     }
 };
+
+// The display loads what it is given, in order, keys it, tells each slot it is loaded, releases
+// the same surfaces and reloads only those of the restore list.
+Surface* firstSlot;
+Surface* secondSlot;
+std::vector<std::pair<int, int>> sizesWhenLoaded;
+void noteLoaded() { sizesWhenLoaded.emplace_back(lastPictureWidth, lastPictureHeight); }
+
+TEST_F(Display, SetsUpReleasesAndRestoresTheListItIsGiven) {
+    const PictureSlot load[] = {{&firstSlot, "KOLOT", rgb(255, 255, 255), noteLoaded},
+                                {&secondSlot, "ENKELIT", rgb(0, 0, 0), noteLoaded}};
+    const PictureSlot restore[] = {load[1]};
+    sizesWhenLoaded.clear();
+    setUpDisplay(nullptr, 1, 320, 200, DisplayPictures{load, restore, "LUMI.BMP", "105", "103"});
+    ASSERT_NE(firstSlot, nullptr);
+    ASSERT_NE(secondSlot, nullptr);
+    EXPECT_EQ(sizesWhenLoaded, (std::vector<std::pair<int, int>>{{121, 181}, {360, 70}}));
+    EXPECT_EQ(firstSlot->colourKey, matchColour(firstSlot, rgb(255, 255, 255)));
+    EXPECT_EQ(secondSlot->colourKey, matchColour(secondSlot, rgb(0, 0, 0)));
+    EXPECT_EQ(spriteSheet, nullptr);   // nothing of either mode
+    EXPECT_EQ(menuPicture, nullptr);
+    const uint8_t first = firstSlot->pixels[0], second = secondSlot->pixels[0];
+    firstSlot->pixels[0] = uint8_t(first + 1);
+    secondSlot->pixels[0] = uint8_t(second + 1);
+    loseDisplay();
+    EXPECT_EQ(restoreSurfaces(), DD_OK);
+    EXPECT_EQ(firstSlot->pixels[0], uint8_t(first + 1));   // not in the restore list
+    EXPECT_EQ(secondSlot->pixels[0], second);
+    releaseModeSurfaces();
+    EXPECT_EQ(firstSlot, nullptr);
+    EXPECT_EQ(secondSlot, nullptr);
+}
 
 TEST_F(Display, MenuModeHasItsPicturesAndNotTheMatchOnes) {
     setUpMenu();

@@ -1,6 +1,5 @@
 // The keyboard: the scan-code map by key position and the device's read, focus and acquire rules.
-#include "app/app.h"
-#include "platform/backend.h"
+#include "platform/backends.h"
 #include "platform/keyboard.h"
 #include <gtest/gtest.h>
 #include <set>
@@ -59,7 +58,7 @@ TEST(ScanCodeMap, NoTwoPositionsShareACodeExceptTheIsoHashKey) {
 
 struct Keyboard : ::testing::Test {
     void SetUp() override {
-        appActive = 1;
+        setKeyboardActive(true);
         keyboardFocusChanged(true);
         clearKeyMatrix();
         for (int32_t& k : keyState) k = 0;
@@ -70,7 +69,7 @@ struct Keyboard : ::testing::Test {
         releaseKeyboard();
         keyboardFocusChanged(true);
         clearKeyMatrix();
-        appActive = 1;
+        setKeyboardActive(true);
     }
 };
 
@@ -119,7 +118,7 @@ TEST_F(Keyboard, LosingTheForegroundLosesInputUntilTheNextReadReacquires) {
 
 TEST_F(Keyboard, DeviceMadeWhileInactiveIsNotAcquiredAndReadsFail) {
     releaseKeyboard();
-    appActive = 0;
+    setKeyboardActive(false);
     createKeyboard(nullptr);
     EXPECT_EQ(acquireKeyboard(), 0);
     keyState[5] = 1;

@@ -37,6 +37,9 @@ struct Canvas {
 };
 struct Vec { double x, y; };
 Canvas makeCanvas(int width, int height, uint8_t fill = 0);
+inline Canvas pictureCanvas(Picture picture, uint8_t fill = 0) {   // of the picture's size
+    return makeCanvas(pictureInfo(picture).width, pictureInfo(picture).height, fill);
+}
 inline uint8_t pixelAt(const Canvas& c, int x, int y) {
     return (x < 0 || y < 0 || x >= c.width || y >= c.height) ? 0 : c.pixels[size_t(y) * c.width + x];
 }

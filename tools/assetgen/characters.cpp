@@ -257,7 +257,7 @@ Canvas drawCharacterPose(int character, int row, int column) {
 }
 
 Canvas drawCharacterSheet(int character) {
-    Canvas sheet = makeCanvas(CHARACTER_SHEET_SIZE, CHARACTER_SHEET_SIZE);
+    Canvas sheet = pictureCanvas(characterPicture(character));
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
             {
@@ -303,7 +303,7 @@ static Canvas drawGhost(int character) {
 }
 
 Canvas drawGhostSheet() {
-    Canvas sheet = makeCanvas(360, 70);
+    Canvas sheet = pictureCanvas(Picture::Ghosts);
     for (int c = 1; c <= CHARACTER_COUNT; ++c) blit(sheet, drawGhost(c), ghostCell[c].left, ghostCell[c].top);
     return sheet;
 }

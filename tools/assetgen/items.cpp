@@ -78,7 +78,7 @@ static void drawAmmunition(Canvas& c, const ItemType& item, const Canvas& sprite
 }
 
 Canvas drawItemSheet(const Canvas& sprites) {
-    Canvas sheet = makeCanvas(3000, ITEM_SIZE);
+    Canvas sheet = pictureCanvas(Picture::Items);
     for (const ItemType& item : itemTypes) {
         Canvas c = makeCanvas(ITEM_SIZE, ITEM_SIZE);
         switch (item.effect) {

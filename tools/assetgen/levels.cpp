@@ -399,7 +399,7 @@ static Canvas texture(const LevelMap& m, int level) {
 }
 
 Canvas drawLevel(int level) {
-    const PictureFile& file = levelFiles[level];
+    const PictureInfo& file = pictureInfo(levelPicture(level));
     const LevelMap m = level == 1 ? planCave(file.width, file.height)
                      : level == 2 ? planMushrooms(file.width, file.height)
                                   : planSnow(file.width, file.height);

@@ -5,13 +5,23 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 namespace fs = std::filesystem;
 
-static void writeResource(const fs::path& data, const char* type, const std::string& name, const Canvas& c) {
-    const fs::path folder = data / "resources" / type;
-    fs::create_directories(folder);
-    writeBitmap((folder / (name + ".bmp")).string(), c);
+// Every picture is written where picturePath puts it, and only at the size the game expects.
+static void writePicture(const fs::path& data, Picture picture, const Canvas& c) {
+    const PictureInfo& info = pictureInfo(picture);
+    if (c.width != info.width || c.height != info.height)
+        throw std::runtime_error(std::string("picture ") + info.name + " is drawn at the wrong size");
+    const fs::path path = data / fs::u8path(picturePath(picture));
+    fs::create_directories(path.parent_path());
+    writeBitmap(path.string(), c);
+}
+
+static void writeReview(const fs::path& data, Picture picture, const Canvas& c, int reduce = 1) {
+    writePng((data / "review" / (fs::u8path(pictureInfo(picture).name).stem().string() + ".png")).string(), c, 1, reduce);
 }
 
 int main(int argc, char** argv) {
@@ -28,28 +38,28 @@ int main(int argc, char** argv) {
         Canvas characterSheets[CHARACTER_COUNT + 1];
         for (int c = 1; c <= CHARACTER_COUNT; ++c) {
             characterSheets[c] = drawCharacterSheet(c);
-            writeResource(data, "BITMAP", characterInfo[c].picture, characterSheets[c]);
+            writePicture(data, characterPicture(c), characterSheets[c]);
         }
         const Canvas sprites = drawSpriteSheet();
         const Canvas items = drawItemSheet(sprites);
-        writeResource(data, "BITMAP", "PATIT", sprites);
-        writeResource(data, "BITMAP", "ESIN", items);
-        writeResource(data, "BITMAP", "ENKELIT", drawGhostSheet());
-        writeResource(data, "BITMAP", "KOLOT", drawCraterSheet());
-        writeResource(data, "BITMAP", "KANTTARELLI", drawHealthBar());
-        writeResource(data, "BITMAP", "MUSTA", makeCanvas(640, 20, AIR_INDEX));
-        writeResource(data, "ICON", "105", drawIcon());
-        writeResource(data, "CURSOR", "103", drawCursor());
+        writePicture(data, Picture::Sprites, sprites);
+        writePicture(data, Picture::Items, items);
+        writePicture(data, Picture::Ghosts, drawGhostSheet());
+        writePicture(data, Picture::Craters, drawCraterSheet());
+        writePicture(data, Picture::HealthBar, drawHealthBar());
+        writePicture(data, Picture::Text, pictureCanvas(Picture::Text, AIR_INDEX));
+        writePicture(data, Picture::Icon, drawIcon());
+        writePicture(data, Picture::Cursor, drawCursor());
 
         const Canvas menu = drawMenuPicture(), prize = drawPrizePicture();
-        writeBitmap((data / "ALKUV.BMP").string(), menu);
-        writeBitmap((data / "PALKINTO.BMP").string(), prize);
-        writePng((data / "review" / "ALKUV.png").string(), menu);
-        writePng((data / "review" / "PALKINTO.png").string(), prize);
+        writePicture(data, Picture::Menu, menu);
+        writePicture(data, Picture::Prize, prize);
+        writeReview(data, Picture::Menu, menu);
+        writeReview(data, Picture::Prize, prize);
         for (int level = 1; level <= LEVEL_COUNT; ++level) {
             const Canvas picture = drawLevel(level);
-            writeBitmap((data / levelFiles[level].path).string(), picture);
-            writePng((data / "review" / (fs::path(levelFiles[level].path).stem().string() + ".png")).string(), picture, 1, 5);
+            writePicture(data, levelPicture(level), picture);
+            writeReview(data, levelPicture(level), picture, 5);
         }
         writeReviewSheets((data / "review").string(), sprites, items, characterSheets);
     } catch (const std::exception& e) {

@@ -1,30 +1,24 @@
-// What the pictures promise the game: file names and sizes, the palette's fixed entries and
-// every sprite cell the game draws. Shared by the generator and its tests.
+// What the pictures promise the game: where each picture of game/pictures.h is written, the
+// palette's fixed entries and every sprite cell the game draws. Shared by the generator and its tests.
 #pragma once
 #include <cstdint>
+#include <string>
+#include "game/pictures.h"
 #include "match/match.h"
 
-struct PictureFile { const char* path; int width, height; };   // path inside the data folder
-
-constexpr int LEVEL_COUNT = 3;
-constexpr PictureFile levelFiles[LEVEL_COUNT + 1] = {
-    {}, {"LUOLA.BMP", 2000, 1500}, {"PAIKKAA.BMP", 2000, 1500}, {"LUMI.BMP", 2000, 1500}};
-constexpr const char* PALETTE_FILE = "LUMI.BMP";   // its colour table is every screen's palette
-
-// The character sheets are named by characterInfo[c].picture under resources/BITMAP.
-constexpr int CHARACTER_SHEET_SIZE = 280;
-constexpr PictureFile fixedPictureFiles[] = {
-    {"ALKUV.BMP", 640, 800},
-    {"PALKINTO.BMP", 640, 480},
-    {"resources/BITMAP/MUSTA.bmp", 640, 20},
-    {"resources/BITMAP/PATIT.bmp", 220, 1000},
-    {"resources/BITMAP/KANTTARELLI.bmp", 400, 19},
-    {"resources/BITMAP/ESIN.bmp", 3000, 50},
-    {"resources/BITMAP/KOLOT.bmp", 121, 181},
-    {"resources/BITMAP/ENKELIT.bmp", 360, 70},
-    {"resources/ICON/105.bmp", 32, 32},
-    {"resources/CURSOR/103.bmp", 32, 32},
-};
+// Where the generator writes a picture inside the data folder: a data file by its name, a resource
+// as resources/TYPE/NAME.bmp, which the program's resource table is made from.
+constexpr const char* resourceType(PictureStore store) {
+    return store == PictureStore::BitmapResource ? "BITMAP"
+         : store == PictureStore::IconResource   ? "ICON"
+         : store == PictureStore::CursorResource ? "CURSOR"
+                                                  : nullptr;
+}
+inline std::string picturePath(Picture picture) {
+    const PictureInfo& info = pictureInfo(picture);
+    const char* type = resourceType(info.store);
+    return type ? std::string("resources/") + type + "/" + info.name + ".bmp" : std::string(info.name);
+}
 
 // ---- palette entries the game relies on
 constexpr uint8_t AIR_INDEX = 0;          // pure black, the only one: empty space and the colour key

@@ -29,7 +29,7 @@ static void crater(Canvas& c, const Rect& cell, uint32_t seed) {
 }
 
 Canvas drawCraterSheet() {
-    Canvas c = makeCanvas(121, 181, WHITE_INDEX);
+    Canvas c = pictureCanvas(Picture::Craters, WHITE_INDEX);
     for (int i = 1; i <= 3; ++i) crater(c, toRect(spriteCellRule(i)), uint32_t(i));
     crater(c, toRect(craterCellMedium), 4);
     crater(c, toRect(craterCellLarge), 5);
@@ -38,10 +38,10 @@ Canvas drawCraterSheet() {
 
 // ---- the health bar: a glossy golden chanterelle stripe, cut from the left by the game
 Canvas drawHealthBar() {
-    Canvas c = makeCanvas(400, 19);
-    for (int y = 0; y < 19; ++y)
-        for (int x = 0; x < 400; ++x) {
-            if (y == 0 || y == 18) { putPixel(c, x, y, INK); continue; }
+    Canvas c = pictureCanvas(Picture::HealthBar);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            if (y == 0 || y == c.height - 1) { putPixel(c, x, y, INK); continue; }
             if (x < 6 && std::hypot(6 - x - 0.5, (y - 9) * 0.7) > 6.3) continue;   // rounded left end
             const double gloss = y < 6 ? 0.25 : 0.0;
             const double t = 0.95 - (y - 1) / 17.0 * 0.6 + gloss + ((x % HEALTH_BAR_SEGMENT) < 2 ? -0.15 : 0);
@@ -180,8 +180,8 @@ static void matchButton(Canvas& c, const Rect& r) {
 }
 
 Canvas drawMenuPicture() {
-    Canvas c = makeCanvas(640, 800);
-    nightSky(c, 0, 800, 0x5747u);
+    Canvas c = pictureCanvas(Picture::Menu);
+    nightSky(c, 0, c.height, 0x5747u);
     // the moon, in the submenus' window where no screen puts its texts
     constexpr int MOON_X = 565, MOON_Y = 255;
     inkedEllipse(c, MOON_X, MOON_Y, 40, 40, RAMP_GHOST, 0.45, 1.0);
@@ -241,7 +241,7 @@ static void bunting(Canvas& c, int y0, int y1) {
 }
 
 Canvas drawPrizePicture() {
-    Canvas c = makeCanvas(640, 480);
+    Canvas c = pictureCanvas(Picture::Prize);
     constexpr int GROUND = WALKER_START.y + FEET_ROW + 1;   // where the walkers' feet are
     nightSky(c, 0, GROUND, 0x9412u);
     // spotlights sweeping the sky
@@ -268,13 +268,13 @@ Canvas drawPrizePicture() {
 
 // ---- the window icon and the menu cursor
 Canvas drawIcon() {
-    Canvas icon = makeCanvas(32, 32);
+    Canvas icon = pictureCanvas(Picture::Icon);
     blit(icon, shrink(drawCharacterPose(1, 0, 0), 2), -1, -4);
     return icon;
 }
 
 Canvas drawCursor() {
-    Canvas c = makeCanvas(32, 32);
+    Canvas c = pictureCanvas(Picture::Cursor);
     inkedPolygon(c, {{1, 1}, {1, 19}, {6, 15}, {10, 23}, {13, 21}, {9, 14}, {15, 14}}, RAMP_GREY, 0.75, 1.0);
     outlineShape(c, INK);
     return c;

@@ -630,7 +630,7 @@ static void place(Canvas& sheet, const Canvas& picture, const Rect& cell) {
 }
 
 Canvas drawSpriteSheet() {
-    Canvas sheet = makeCanvas(220, 1000);
+    Canvas sheet = pictureCanvas(Picture::Sprites);
     for (const DrawnKind& k : drawnKinds)
         for (int f = k.firstFrame; f <= k.lastFrame; ++f) {
             const Rect cell = toRect(spriteCellRule(spriteCellOf(k.kind, f)));

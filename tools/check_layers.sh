@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The layers point one way. Prints every include that breaks a rule as FILE:LINE: INCLUDE (the rule)
+# and fails when there is one:
+#   platform/ includes nothing of another project folder; game/ only platform/ and game/;
+#   only the SDL backend (platform/backend_sdl*.cpp) and the text renderer (platform/text.cpp) include SDL;
+#   weapons/ reads the match only through match/state.h; match/ and weapons/ never include app/ or frontend/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+folders=(app game platform match weapons frontend tools tests bench)
+mapfile -t files < <(find "${folders[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
+[ ${#files[@]} -gt 0 ] || { echo "check_layers: no sources found" >&2; exit 2; }
+
+awk -v projectFolders="${folders[*]}" '
+BEGIN { n = split(projectFolders, list, " "); for (i = 1; i <= n; ++i) project[list[i]] = 1 }
+function fail(rule) { printf "%s:%d: %s (%s)\n", FILENAME, FNR, $0, rule; broken = 1 }
+/^[ \t]*#[ \t]*include[ \t]*[<"]/ {
+    header = $0
+    sub(/^[ \t]*#[ \t]*include[ \t]*[<"]/, "", header)
+    sub(/[>"].*$/, "", header)
+    split(FILENAME, at, "/"); folder = at[1]
+    top = index(header, "/") ? substr(header, 1, index(header, "/") - 1) : ""
+    if (!(top in project)) top = ""
+    if (folder == "platform" && top != "" && top != "platform")
+        fail("platform/ includes nothing of another project folder")
+    if (folder == "game" && top != "" && top != "platform" && top != "game")
+        fail("game/ includes only platform/ and game/")
+    if (header ~ /^SDL/ && FILENAME !~ /^platform\/backend_sdl[^\/]*\.cpp$/ && FILENAME != "platform/text.cpp")
+        fail("only the SDL backend and the text renderer include SDL")
+    if (folder == "weapons" && top == "match" && header != "match/state.h")
+        fail("weapons/ reads the match only through match/state.h")
+    if ((folder == "match" || folder == "weapons") && (top == "app" || top == "frontend"))
+        fail("match/ and weapons/ never include app/ or frontend/")
+}
+END { exit broken }
+' "${files[@]}" || { echo "check_layers: the includes above break the layers" >&2; exit 1; }
+echo "check_layers: every include points down"
