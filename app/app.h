@@ -2,7 +2,6 @@
 #pragma once
 #include <cstdint>
 #include "platform/messages.h"
-#include "nlohmann/json_fwd.hpp"
 
 extern void* instanceHandle;
 extern int32_t showCommandGiven;   // the show command WinMain was given, for every display set-up
@@ -13,19 +12,11 @@ extern uint32_t clickTick;
 extern int32_t quitRequested;
 extern int32_t leaveMenu;
 extern int32_t firstEntry;
-extern uint8_t menuActive;
 extern Message messageRecord;      // the one message record every loop shares
 extern int32_t quitReceived;       // 1 once a front-end loop has taken the quit message: every screen leaves
 
 constexpr uint32_t CLICK_EXPIRY_MS = 160;   // an unused click is forgotten after this
 constexpr int SCAN_ESCAPE = 0x01;
-
-// Settings (defaults at start-up, changed by the settings menu and conf.dat).
-extern int32_t screenWidth, screenHeight;
-extern int32_t killLimit, timeLimitMinutes, rainEnabled, healthMultiplier, itemAmount;
-extern int32_t wallsWear, surprisesEnabled, gameSpeedSetting;
-
-void setDefaultSettings();         // every setting and key binding as a new player finds them
 
 int WinMain(void* instance, void* previousInstance, const char* commandLine, int showCommand);
 intptr_t windowProc(void* window, unsigned message, uintptr_t wParam, intptr_t lParam);
@@ -33,16 +24,10 @@ void runMainMenu(void* instance, int showCommand);
 // One pass of the main loop; false once the loop has ended (WinMain then returns mainLoopExitCode).
 bool runMainLoopPass();
 extern int mainLoopExitCode;
-// The three end tests of a match, made in each living player's turn. Returns 1 when the
-// rest of the controls pass must be skipped (quitting was chosen).
+// The three end tests of a match, made in each living player's turn once WinMain has handed
+// them to the controls pass. Returns 1 when the rest of the pass must be skipped (quitting was chosen).
 int runEndOfMatchTests();
 
-// The headless runner's state dump: every subsystem adds its own values.
-void dumpGameState(nlohmann::json& out);
-void dumpPlatformState(nlohmann::json& out);
-void dumpFrontendState(nlohmann::json& out);
-void dumpMatchState(nlohmann::json& out);
-void dumpWeaponsState(nlohmann::json& out);
 // "start-up", "main-menu", "settings", "keys-player", "keys-list", "gallery", "setup-count",
 // "setup-character", "setup-level", "match" or "results".
 const char* currentScreenName();

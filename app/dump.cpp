@@ -1,10 +1,11 @@
 // The runner's state dump: the run's own values and the platform's, then every subsystem's.
+#include "app/dump.h"
 #include "app/app.h"
+#include "game/settings.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
-#include <nlohmann/json.hpp>
 
 void dumpPlatformState(nlohmann::json& out) {
     out["menuActive"] = menuActive;

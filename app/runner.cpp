@@ -8,6 +8,7 @@
 //   at N quit                the quit message, as closing the window gives
 #include "app/runner.h"
 #include "app/app.h"
+#include "app/dump.h"
 #include "platform/backend.h"
 #include "platform/messages.h"
 #include <nlohmann/json.hpp>

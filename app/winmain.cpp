@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/pictures.h"
 #include "frontend/frontend.h"
+#include "game/settings.h"
 #include "match/match.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -19,31 +20,12 @@ uint32_t clickTick;
 int32_t quitRequested;
 int32_t leaveMenu;
 int32_t firstEntry = 1;
-uint8_t menuActive;
 Message messageRecord;
 int32_t quitReceived;
 int mainLoopExitCode;
 
-int32_t screenWidth = 640, screenHeight = 480;
-int32_t killLimit = 50, timeLimitMinutes = 5, rainEnabled = 0, healthMultiplier = 2, itemAmount = 2;
-int32_t wallsWear = 1, surprisesEnabled = 0, gameSpeedSetting = 0;
-
 static constexpr int MENU_WIDTH = 640, MENU_HEIGHT = 480;
 static constexpr uint32_t MINUTE_MS = 60000;
-
-void setDefaultSettings() {
-    setDefaultKeyBindings();
-    screenWidth = 640;
-    screenHeight = 480;
-    killLimit = 50;
-    timeLimitMinutes = 5;
-    rainEnabled = 0;
-    healthMultiplier = 2;
-    itemAmount = 2;
-    wallsWear = 1;
-    surprisesEnabled = 0;
-    gameSpeedSetting = 0;
-}
 
 // ---- the window procedure
 
@@ -186,6 +168,7 @@ bool runMainLoopPass() {
 
 int WinMain(void* instance, void*, const char*, int showCommand) {
     setDefaultSettings();
+    setEndOfMatchTests(runEndOfMatchTests);
     firstEntry = 1;
     instanceHandle = instance;
     showCommandGiven = showCommand;

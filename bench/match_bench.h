@@ -6,6 +6,7 @@
 #include "match/match.h"
 #include "app/app.h"
 #include "app/pictures.h"
+#include "game/settings.h"
 #include "platform/backend.h"
 #include "platform/bitmap.h"
 #include "platform/display.h"
@@ -104,8 +105,8 @@ inline bool setUpBenchMatch(int width, int height, int players) {
 
 // Every slot live, kinds taken in turn from `kinds` after `leading` slots of `leadingKind`,
 // spread over the level with random speeds of up to `speed` pixels per frame.
-inline void fillPool(const int8_t* kinds, size_t kindCount, int leading, int8_t leadingKind, double speed,
-                     int ownerRange, int timerBase, int timerRange) {
+inline void fillPool(const ProjectileKind* kinds, size_t kindCount, int leading, ProjectileKind leadingKind,
+                     double speed, int ownerRange, int timerBase, int timerRange) {
     for (int i = 1; i <= PROJECTILE_SLOTS; ++i) {
         projectileKind[i] = i <= leading ? leadingKind : kinds[size_t(i) % kindCount];
         projectileX[i] = 60 + randomInt(levelWidth - 120);

@@ -6,7 +6,11 @@
 namespace {
 
 // Shots, fragments and effects as a busy match has them.
-constexpr int8_t kinds[] = {2, 3, 1, 10, 13, 15, 18, 41, 42, 45, 27, 34, 48, 101, 102, 103, 106, 16, 11, 19};
+constexpr ProjectileKind kinds[] = {
+    KIND_STONE, KIND_FIREBALL, KIND_SICKLE, KIND_HOMING_FACE, KIND_DEBRIS, KIND_BLOOD, KIND_SICKLE_FRAGMENT,
+    KIND_PISTOL_BULLET, KIND_MINIGUN_BULLET, KIND_PELLET, KIND_ROCKET, KIND_BIRD, KIND_APPLE, KIND_PUFF,
+    KIND_STONE_BURST, KIND_FLASH, KIND_EXPLOSION, KIND_FEATHER, KIND_STONE_CHIP, KIND_WATER_DROP,
+};
 
 bool setUpMatch(int width, int height, int players) {
     if (!setUpBenchMatch(width, height, players)) return false;
@@ -17,7 +21,7 @@ bool setUpMatch(int width, int height, int players) {
         playerVelX[p] = (p % 2 ? 1 : -1) * characterRunSpeed[p];   // running
         playerVelY[p] = 2;
     }
-    fillPool(kinds, std::size(kinds), 0, 0, 2.5, players + 1, 200, 300);
+    fillPool(kinds, std::size(kinds), 0, KIND_NONE, 2.5, players + 1, 200, 300);
     takeMatchSnapshot();
     return true;
 }

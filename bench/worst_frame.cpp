@@ -7,8 +7,15 @@ namespace {
 
 constexpr int W = 1024, H = 768;
 constexpr int BLACK_HOLES = 12;
-constexpr int8_t mix[] = {1,  2,  3,  5,  6,  8,  9,  10, 13, 15, 16, 18, 19, 20, 22, 23,  24,  25,  28,  33, 34,
-                          46, 50, 51, 53, 54, 41, 42, 45, 29, 4,  90, 91, 101, 103, 106, 107, 108, 17, 12, 14};
+constexpr ProjectileKind mix[] = {
+    KIND_SICKLE, KIND_STONE, KIND_FIREBALL, KIND_SMALL_FIREBALL, KIND_NUKE, KIND_CHICKEN, KIND_SAW_BLADE,
+    KIND_HOMING_FACE, KIND_DEBRIS, KIND_BLOOD, KIND_FEATHER, KIND_SICKLE_FRAGMENT, KIND_WATER_DROP,
+    KIND_BOUNCING_PIECE, KIND_CLARITY, KIND_HOMING_BOUNCER, KIND_MUSHROOMS, KIND_HEALING_BOUNCER, KIND_BEAR_TRAP,
+    KIND_FIRESTORM, KIND_BIRD, KIND_PLASTIC_FRAGMENT, KIND_NUISANCE, KIND_GAS_CLOUD, KIND_NAPALM, KIND_NAPALM_FIRE,
+    KIND_PISTOL_BULLET, KIND_MINIGUN_BULLET, KIND_PELLET, KIND_CONE_GRENADE, KIND_SPRINKLER, KIND_SNOW_FLAKE,
+    KIND_RAIN_DROP, KIND_PUFF, KIND_FLASH, KIND_EXPLOSION, KIND_GAS_PUFF, KIND_FLAME, KIND_GORE_LUMP,
+    KIND_HEAVY_STONE_CHIP, KIND_SPARKLE,
+};
 
 // False when the level picture could not be loaded (the assets are not built).
 bool setUpMatch() {
@@ -22,7 +29,7 @@ bool setUpMatch() {
         playerX[p] = 200 + 150 * p;
         playerY[p] = 200 + 60 * p;
     }
-    fillPool(mix, std::size(mix), BLACK_HOLES, 52, 5.0, 5, 1, 300);
+    fillPool(mix, std::size(mix), BLACK_HOLES, KIND_BLACK_HOLE, 5.0, 5, 1, 300);
     for (int i = 1; i <= ITEM_SLOTS; ++i) {
         itemKind[i] = uint8_t(1 + randomInt(4));
         itemX[i] = 60 + randomInt(levelWidth - 120);

@@ -66,7 +66,7 @@ static void drawDescription(int c) {
         const int kind = characterWeaponKind[(c - 1) * 50 + s];
         const int step = WEAPON_LINE_STEP * s;
         fastCopy(backBuffer, layout.firstIcon.x, layout.firstIcon.y + step, spriteSheet,
-                 spriteCell[(kind - 1) * 10 + 1], true);
+                 spriteCell[spriteCellOf(kind, 1)], true);
         drawText(layout.firstName.x, layout.firstName.y + step, weaponInfo[c][s].name);
     }
     setTextColour(MENU_TEXT_COLOUR);

@@ -1,7 +1,7 @@
 // The settings menu with its nine rows and arrows, and the key configuration of the four players.
 #include "frontend/frontend.h"
 #include "app/app.h"
-#include "match/match.h"
+#include "game/settings.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
 

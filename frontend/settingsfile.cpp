@@ -1,7 +1,6 @@
 // conf.dat: the settings and every player's keys as one 80-byte record.
 #include "frontend/frontend.h"
-#include "app/app.h"
-#include "match/match.h"
+#include "game/settings.h"
 #include <algorithm>
 #include <string>
 

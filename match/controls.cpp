@@ -2,10 +2,14 @@
 // firing, aiming and weapon changes; the rope key is armed for everybody.
 #include "match/match.h"
 #include "weapons/weapons.h"
-#include "app/app.h"
+#include "game/settings.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
+
+static int (*endOfMatchTests)() = nullptr;
+
+void setEndOfMatchTests(int (*tests)()) { endOfMatchTests = tests; }
 
 static bool isDown(uint8_t code) { return keyState[code] != 0; }
 
@@ -32,8 +36,8 @@ static void run(int p) {
 }
 
 // Projectiles per trigger pull beyond the first, and whether each of them takes a round.
-struct MultiShot { uint8_t kind; int extraShots; bool eachCounts; };
-static constexpr MultiShot multiShots[] = {{36, 11, true}, {39, 39, false}};
+struct MultiShot { ProjectileKind kind; int extraShots; bool eachCounts; };
+static constexpr MultiShot multiShots[] = {{KIND_MINIGUN, 11, true}, {KIND_SHOTGUN, 39, false}};
 
 static void fire(int p) {
     const int slot = playerWeaponSlot[p];
@@ -52,7 +56,7 @@ static void fire(int p) {
     const int x = int(playerX[p]) + offset, y = int(playerY[p]) + 15;
     spawnProjectile(SPAWN_FIRE, x, y, int8_t(kind), int8_t(p));
     --counter;
-    if (kind == 36) restartEffect(KONKKARI);
+    if (kind == KIND_MINIGUN) restartEffect(KONKKARI);
     for (const MultiShot& shot : multiShots) {
         if (shot.kind != kind) continue;
         for (int i = 0; i < shot.extraShots; ++i) {
@@ -109,7 +113,7 @@ void runControls() {
         run(p);
         fire(p);
         aim(p);
-        if (runEndOfMatchTests() == 1) return;
+        if (endOfMatchTests && endOfMatchTests() == 1) return;
         changeWeapon(p);
     }
 }

@@ -1,22 +1,22 @@
 // Death by damage or by falling out, the credit for a kill, and the respawn on solid ground.
 #include "match/match.h"
 #include "weapons/weapons.h"
-#include "app/app.h"
+#include "game/settings.h"
 #include "platform/display.h"
 #include "platform/messages.h"
 
-static void spawnBurst(int count, int32_t x, int32_t y, int8_t kind, int8_t owner) {
+static void spawnBurst(int count, int32_t x, int32_t y, ProjectileKind kind, int8_t owner) {
     for (int i = 0; i < count; ++i) spawnProjectile(SPAWN_SCATTER, x, y, kind, owner);
 }
 
 static void deathBurst(int victim, int8_t killer, double projectileX, double projectileY) {
     if (playerCharacter[victim] == 5) {     // Slödä goes to pieces
         const int x = int(playerX[victim]), y = int(playerY[victim]);
-        spawnBurst(21, x + 30, y + 20, 105, 0);
-        spawnBurst(31, x + 30, y - 10, 17, 0);
+        spawnBurst(21, x + 30, y + 20, KIND_GORE_CLOUD, 0);
+        spawnBurst(31, x + 30, y - 10, KIND_GORE_LUMP, 0);
     } else {
-        spawnBurst(9, int32_t(projectileX), int32_t(projectileY), 15, killer);
-        spawnBurst(24, int32_t(projectileX), int32_t(projectileY), 15, 0);
+        spawnBurst(9, int32_t(projectileX), int32_t(projectileY), KIND_BLOOD, killer);
+        spawnBurst(24, int32_t(projectileX), int32_t(projectileY), KIND_BLOOD, 0);
     }
 }
 
@@ -80,6 +80,6 @@ void respawnPlayer(int p) {
         playerVelY[p] = 0;
     }
     unlockPixels();
-    spawnBurst(79, int(playerX[p]) + 35, int(playerY[p]) + 35, 14, 0);
+    spawnBurst(79, int(playerX[p]) + 35, int(playerY[p]) + 35, KIND_SPARKLE, 0);
     updateCamera(p);
 }

@@ -3,7 +3,7 @@
 // flies, the ropes, the items and the head-up display), and the flip.
 #include "match/match.h"
 #include "weapons/weapons.h"
-#include "app/app.h"
+#include "game/settings.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
@@ -44,10 +44,7 @@ void rescaleVelocities() {
         playerVelX[p] = playerVelX[p] / previousSpeedFactor * speedFactor;
         playerVelY[p] = playerVelY[p] / previousSpeedFactor * speedFactor;
     }
-    for (int i = 1; i <= PROJECTILE_SLOTS; ++i) {
-        projectileVelX[i] = projectileVelX[i] / previousSpeedFactor * speedFactor;
-        projectileVelY[i] = projectileVelY[i] / previousSpeedFactor * speedFactor;
-    }
+    rescaleProjectileVelocities();
 }
 
 // Every second frame the factor is measured from the time two frames took; 1.0 is 25 ms a frame.
@@ -139,7 +136,7 @@ static void drawWeapon(int o) {
     const int wy = int(playerY[o]) - cameraY[p] - 3;
     if (wx <= 0 || wy <= 0 || wx >= viewportWidth() - 30 || wy >= viewportHeight - 30) return;
     const int kind = characterWeaponKind[(c - 1) * 50 + playerWeaponSlot[o]];
-    copySpriteCell(wx + viewportLeft, wy + place.y + viewportTop, (kind - 1) * 10 + place.variant + 1);
+    copySpriteCell(wx + viewportLeft, wy + place.y + viewportTop, spriteCellOf(kind, place.variant + 1));
 }
 
 // A player, or the ghost of a dead one, with the weapon in hand.
@@ -185,8 +182,9 @@ static void drawSmallSprite(int px, int py, int cell) {
 
 static void drawProjectiles() {
     for (int i = 1; i <= PROJECTILE_SLOTS; ++i)
-        if (projectileKind[i] > 0)
-            drawSmallSprite(int(projectileX[i]), int(projectileY[i]), (projectileKind[i] - 1) * 10 + projectileFrame[i]);
+        if (projectileKind[i] > KIND_NONE)
+            drawSmallSprite(int(projectileX[i]), int(projectileY[i]),
+                            spriteCellOf(projectileKind[i], projectileFrame[i]));
 }
 
 static void drawRopes(int p) {

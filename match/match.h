@@ -1,69 +1,18 @@
-// The match core: the state of a running match and the procedures that move and draw players.
+// The match core: frame, controls, movement, rope and death, and the picture layouts they draw with.
 #pragma once
 #include <cstdint>
 #include "game/pictures.h"
+#include "match/state.h"
 #include "platform/display.h"
 
-// Per-player tables are indexed by player 1 to 4; entry 0 is never used. Some resets run over
-// more slots (up to 9, and 14 for the rope), so every per-player table has room for them.
-constexpr int MAX_PLAYERS = 4;
-constexpr int PLAYER_SLOTS = 15;
-constexpr int AMMO_BLOCK = 100;                       // counters per player in playerAmmo
-constexpr int AMMO_ENTRIES = AMMO_BLOCK * 10 + 1;
-constexpr int GHOST_COUNT = 29;
-
-// ---- per-player record (state.cpp)
-extern uint8_t playerCharacter[PLAYER_SLOTS];
-extern double playerX[PLAYER_SLOTS], playerY[PLAYER_SLOTS];
-extern double playerVelX[PLAYER_SLOTS], playerVelY[PLAYER_SLOTS];
-extern int32_t playerHealth[PLAYER_SLOTS];
-extern int32_t playerKills[PLAYER_SLOTS];
-extern int32_t playerDeathTimer[PLAYER_SLOTS];
-extern int32_t playerFireCooldown[PLAYER_SLOTS];
-extern int32_t playerPowerTimer[PLAYER_SLOTS];
-extern double playerJumpFactor[PLAYER_SLOTS];
-extern float playerAimAngle[PLAYER_SLOTS];
-extern uint8_t playerFacing[PLAYER_SLOTS];            // 1 = left, 2 = right
-extern int32_t playerWeaponSlot[PLAYER_SLOTS];
-extern int32_t playerAmmo[AMMO_ENTRIES];              // entry 100 * (p - 1) + index
-extern int32_t playerFirePose[PLAYER_SLOTS];
-extern int32_t playerAnimFrame[PLAYER_SLOTS];
-extern int32_t playerAnimHold[PLAYER_SLOTS];
-extern int32_t playerStepDirection[PLAYER_SLOTS];
-extern double playerStepX[PLAYER_SLOTS];
-extern double aimMarkerX[PLAYER_SLOTS], aimMarkerY[PLAYER_SLOTS];
-extern int32_t cameraX[PLAYER_SLOTS], cameraY[PLAYER_SLOTS];
-extern uint8_t otherPlayerA[PLAYER_SLOTS], otherPlayerB[PLAYER_SLOTS], otherPlayerC[PLAYER_SLOTS];
-
-// ---- rope (rope.cpp owns the behaviour; the state lives with the player record)
-extern int32_t ropeAttached[PLAYER_SLOTS];
-extern double ropeLength[PLAYER_SLOTS];
-extern int32_t ropeHookX[PLAYER_SLOTS], ropeHookY[PLAYER_SLOTS];
-extern int32_t ropeKeyArmed[PLAYER_SLOTS];
-
-// ---- controls (controls.cpp)
-extern uint8_t keyUp[PLAYER_SLOTS], keyDown[PLAYER_SLOTS], keyLeft[PLAYER_SLOTS], keyRight[PLAYER_SLOTS];
-extern uint8_t keyJump[PLAYER_SLOTS], keyWeaponChange[PLAYER_SLOTS], keyFire[PLAYER_SLOTS], keyRope[PLAYER_SLOTS];
-extern uint8_t keySpareA[PLAYER_SLOTS], keySpareB[PLAYER_SLOTS];
+// ---- the controls' state between passes (defined with the match's state; controls.cpp owns the behaviour)
 extern int32_t ropeKeyWasUp[PLAYER_SLOTS];
 extern uint8_t weaponChangeHeld[PLAYER_SLOTS];
 extern uint8_t weaponCyclePosition[PLAYER_SLOTS];
 
-// ---- match-wide values (state.cpp)
-extern int8_t playerCount;
-extern uint8_t levelNumber;
-extern int32_t levelWidth, levelHeight;
-extern uint8_t levelAirColour[4];
-extern float speedFactor;
-extern float previousSpeedFactor;
-extern uint32_t matchEndTick;
-extern int32_t ghostTimer;
-extern double ghostX[GHOST_COUNT + 1], ghostY[GHOST_COUNT + 1];
-extern uint8_t ghostCharacter[GHOST_COUNT + 1];
-
-// n reference frames at the current frame time, truncated toward zero: the counts the game
-// writes as n / speedFactor. Float division, as the factor itself is a float.
-inline int32_t framesAtSpeed(int referenceFrames) { return int32_t(float(referenceFrames) / speedFactor); }
+// The game data as a new match finds it: the weapons' tables, the players at their starts with
+// random characters for players 2 to 4, no items and no projectiles.
+void resetGameData();
 
 // ---- frame (frame.cpp)
 extern int32_t timingFrameCount;
@@ -104,8 +53,10 @@ constexpr ProbePoint probePoints[8] = {
 struct ScreenPoint { int x, y; };
 constexpr ScreenPoint jumpGroundPoints[6] = {{36, 67}, {36, 61}, {20, 55}, {50, 54}, {20, 61}, {50, 60}};
 
-void setDefaultKeyBindings();            // players 1 to 4
 void runControls();
+// The shell's end-of-match tests, made in each living player's turn of the controls pass; they
+// return 1 when the rest of the pass must be skipped. The pass makes none until they are set.
+void setEndOfMatchTests(int (*tests)());
 void runFrame();
 void rescaleVelocities();
 void movePlayer(int player);
@@ -125,7 +76,6 @@ void launchRope(int player);
 void applyRopeConstraint(int player);
 void drawRope(int player, int viewportPlayer);
 void adjustRopeLength(int player);      // the up and down keys while the rope holds
-void playerDied(int victim, int killer, double projectileX, double projectileY);
 void playerFellOut(int player);
 void respawnPlayer(int player);
 void periodicUpdate();

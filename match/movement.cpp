@@ -2,7 +2,7 @@
 // player's own viewport, the jump, the damping and the camera; and the pixel primitives.
 #include "match/match.h"
 #include "weapons/weapons.h"
-#include "app/app.h"
+#include "game/settings.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
@@ -112,7 +112,7 @@ static void runProbes(int p) {
 static void throwSparks(int p) {
     const int r1 = randomInt(70);
     const int r2 = randomInt(50);
-    spawnProjectile(SPAWN_SCATTER, int(playerX[p]) + r1 - 10, int(playerY[p]) + r2 - 5, 103, int8_t(p));
+    spawnProjectile(SPAWN_SCATTER, int(playerX[p]) + r1 - 10, int(playerY[p]) + r2 - 5, KIND_FLASH, int8_t(p));
 }
 
 void updateCamera(int p) {

@@ -2,8 +2,7 @@
 // appear now and then, and projectiles animate and leave their trails.
 #include "match/match.h"
 #include "weapons/weapons.h"
-#include "app/app.h"
-#include "platform/display.h"
+#include "game/settings.h"
 #include "platform/messages.h"
 #include <cstdlib>
 
@@ -15,8 +14,8 @@ static void countDownPowerUps() {
 // Both ranges come from the level's width, so on a level lower than it is wide some drops start
 // below the level; the projectile update frees them at once.
 static void letRainFall() {
-    static constexpr int8_t rainKind[4] = {0, 90, 91, 0};
-    if (rainEnabled == 0 || levelNumber > 3 || rainKind[levelNumber] == 0) return;
+    static constexpr ProjectileKind rainKind[4] = {KIND_NONE, KIND_SNOW_FLAKE, KIND_RAIN_DROP, KIND_NONE};
+    if (rainEnabled == 0 || levelNumber > 3 || rainKind[levelNumber] == KIND_NONE) return;
     for (int n = 0; n < 24; ++n) {
         const int x = randomSpan(levelWidth - 50) + 25;
         const int y = randomSpan(levelWidth - 450) + 25;
@@ -51,72 +50,34 @@ static void animateWalking(int p) {
     }
 }
 
-// An item goes where any of ten points around (rx, ry) is black, even if the rest is ground.
-static bool roomForItem(int rx, int ry) {
-    static constexpr int points[10][2] = {{20, 10}, {60, 16}, {-10, -10}, {-5, -2}, {18, -16},
-                                          {-9, 12}, {5, 4},   {-8, -4},   {2, 11},  {-11, -7}};
-    for (const auto& point : points)
-        if (readPixelColour(levelSurface, rx + point[0], ry + point[1]) == 0) return true;
-    return false;
-}
-
-static uint8_t randomItemType() {
-    if (randomInt(5) == 0) return uint8_t(randomInt(4) + 1);
-    const int character = playerCharacter[randomInt(playerCount) + 1];
-    return uint8_t(character * 10 + randomInt(6) + 1);
-}
-
-static void placeItem() {
-    const int amount = itemAmount < 1 ? 1 : itemAmount;   // a setting of 0 would divide by zero
-    if (randomInt(12 * amount) != 0) return;
-    for (int slot = 1; slot <= ITEM_SLOTS; ++slot) {
-        if (itemKind[slot] != 0) continue;
-        for (int attempt = 0; attempt < 9; ++attempt) {
-            const int rx = randomSpan(levelWidth - 120) + 40;
-            const int ry = randomSpan(levelHeight - 120) + 40;
-            if (!roomForItem(rx, ry)) continue;
-            itemX[slot] = rx - 25;
-            itemY[slot] = ry - 25;
-            itemVelX[slot] = itemVelY[slot] = 0;
-            itemKind[slot] = randomItemType();
-            return;
-        }
-    }
-}
-
-static bool cyclesFrames(int kind) {
-    if (kind < 14) return true;
-    switch (kind) {
-    case 16: case 22: case 23: case 24: case 34: case 48: case 49: case 50: case 52: case 53: case 54: return true;
-    default: return false;
-    }
-}
-
 // What some kinds throw off at every update, at their own position.
 struct Trail {
-    int8_t kind;
+    ProjectileKind kind;
     bool afterTimer;                // only once the slot's timer has run out
     int8_t count;
     uint8_t mode;
-    int8_t spawned, otherSpawned;   // otherSpawned 0: no choice
+    ProjectileKind spawned, otherSpawned;   // otherSpawned KIND_NONE: no choice
 };
 static constexpr Trail trails[] = {
-    {4, true, 9, SPAWN_SCATTER, 19, 21},    {34, false, 1, SPAWN_DRIFT, 16, 0},
-    {33, false, 1, SPAWN_SCATTER, 3, 5},    {51, false, 2, SPAWN_SCATTER, 107, 0},
-    {27, false, 1, SPAWN_DRIFT, 101, 0},    {54, false, 1, SPAWN_DRIFT, 108, 0},
+    {KIND_SPRINKLER, true, 9, SPAWN_SCATTER, KIND_WATER_DROP, KIND_SMALL_WATER_DROP},
+    {KIND_BIRD, false, 1, SPAWN_DRIFT, KIND_FEATHER, KIND_NONE},
+    {KIND_FIRESTORM, false, 1, SPAWN_SCATTER, KIND_FIREBALL, KIND_SMALL_FIREBALL},
+    {KIND_GAS_CLOUD, false, 2, SPAWN_SCATTER, KIND_GAS_PUFF, KIND_NONE},
+    {KIND_ROCKET, false, 1, SPAWN_DRIFT, KIND_PUFF, KIND_NONE},
+    {KIND_NAPALM_FIRE, false, 1, SPAWN_DRIFT, KIND_FLAME, KIND_NONE},
 };
 
 static void leaveTrail(int slot, int kind, int px, int py, int8_t owner) {
     for (const Trail& t : trails) {
         if (t.kind != kind || (t.afterTimer && projectileTimer[slot] != 0)) continue;
         for (int n = 0; n < t.count; ++n) {
-            int8_t spawned = t.spawned;
-            if (t.otherSpawned != 0 && randomInt(2) != 0) spawned = t.otherSpawned;
+            ProjectileKind spawned = t.spawned;
+            if (t.otherSpawned != KIND_NONE && randomInt(2) != 0) spawned = t.otherSpawned;
             spawnProjectile(t.mode, px, py, spawned, owner);
         }
     }
     // Owned blood (frame 5) drips: each drop falls straight down.
-    if (kind == 15 && projectileFrame[slot] == 5) spawnProjectile(SPAWN_DRIFT, px, py, 15, OWNER_DRIP);
+    if (kind == KIND_BLOOD && projectileFrame[slot] == 5) spawnProjectile(SPAWN_DRIFT, px, py, KIND_BLOOD, OWNER_DRIP);
 }
 
 static void animateProjectile(int slot) {
@@ -124,8 +85,8 @@ static void animateProjectile(int slot) {
     const int px = int32_t(projectileX[slot]), py = int32_t(projectileY[slot]);
     const int8_t owner = projectileOwner[slot];
     int8_t& frame = projectileFrame[slot];
-    if (cyclesFrames(kind) && ++frame == 4) frame = 1;
-    if (kind > 100 && ++frame >= 5) projectileKind[slot] = 0;
+    if ((kindInfo(kind).traits & TRAIT_CYCLES) && ++frame == 4) frame = 1;
+    if (isEffect(kind) && ++frame >= 5) projectileKind[slot] = KIND_NONE;
     leaveTrail(slot, kind, px, py, owner);
 }
 
@@ -138,5 +99,5 @@ void periodicUpdate() {
     }
     placeItem();
     for (int slot = 1; slot <= PROJECTILE_SLOTS; ++slot)
-        if (projectileKind[slot] != 0) animateProjectile(slot);
+        if (projectileKind[slot] != KIND_NONE) animateProjectile(slot);
 }

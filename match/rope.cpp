@@ -2,7 +2,7 @@
 // length, let go with a second press, drawn as a dotted line of four colours.
 #include "match/match.h"
 #include "weapons/weapons.h"
-#include "app/app.h"
+#include "game/settings.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include <algorithm>

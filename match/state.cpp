@@ -1,5 +1,7 @@
-// The state of a match: the per-player record, the match-wide values and the key bindings.
+// The state of a match: the per-player record, the match-wide values, and the reset of a new match.
 #include "match/match.h"
+#include "weapons/weapons.h"
+#include "platform/messages.h"
 
 uint8_t playerCharacter[PLAYER_SLOTS];
 double playerX[PLAYER_SLOTS], playerY[PLAYER_SLOTS];
@@ -28,9 +30,6 @@ double ropeLength[PLAYER_SLOTS];
 int32_t ropeHookX[PLAYER_SLOTS], ropeHookY[PLAYER_SLOTS];
 int32_t ropeKeyArmed[PLAYER_SLOTS];
 
-uint8_t keyUp[PLAYER_SLOTS], keyDown[PLAYER_SLOTS], keyLeft[PLAYER_SLOTS], keyRight[PLAYER_SLOTS];
-uint8_t keyJump[PLAYER_SLOTS], keyWeaponChange[PLAYER_SLOTS], keyFire[PLAYER_SLOTS], keyRope[PLAYER_SLOTS];
-uint8_t keySpareA[PLAYER_SLOTS], keySpareB[PLAYER_SLOTS];
 int32_t ropeKeyWasUp[PLAYER_SLOTS];
 uint8_t weaponChangeHeld[PLAYER_SLOTS];
 uint8_t weaponCyclePosition[PLAYER_SLOTS];
@@ -46,29 +45,46 @@ int32_t ghostTimer;
 double ghostX[GHOST_COUNT + 1], ghostY[GHOST_COUNT + 1];
 uint8_t ghostCharacter[GHOST_COUNT + 1];
 
-// Default keys by DirectInput scan code. Player 3 jumps with his up key (Y). Player 4 plays on
-// the numeric keypad so that a fourth player needs no configuring.
-struct KeyDefaults { uint8_t up, down, left, right, jump, weaponChange, fire, rope, spareA, spareB; };
-static constexpr KeyDefaults defaultKeys[MAX_PLAYERS + 1] = {
-    {},
-    {0xC8, 0xD0, 0xCB, 0xCD, 0x36, 0x35, 0x9D, 0x34, 0x04, 0x05},   // arrows, right Shift, /, right Ctrl, .
-    {0x12, 0x20, 0x1F, 0x21, 0x0F, 0x2C, 0x10, 0x1E, 0x2E, 0x2F},   // E D S F, Tab, Z, Q, A
-    {0x15, 0x23, 0x22, 0x24, 0x15, 0x2F, 0x16, 0x2D, 0x2E, 0x2F},   // Y H G J, Y, V, U, X
-    {0x48, 0x4C, 0x4B, 0x4D, 0x52, 0x4E, 0x9C, 0x53, 0x00, 0x00},   // keypad 8 5 4 6, 0, +, Enter, Del
-};
-
-void setDefaultKeyBindings() {
+static void resetPlayers() {
+    static constexpr double startX[5] = {0, 120, 120, 220, 220};
+    static constexpr double startY[5] = {0, 120, 220, 220, 320};
+    static constexpr uint8_t startFacing[5] = {0, 1, 2, 2, 1};
+    static constexpr uint8_t others[3][5] = {{0, 2, 1, 1, 1}, {0, 3, 3, 2, 2}, {0, 4, 4, 4, 3}};
+    playerCharacter[1] = 2;
+    for (int p = 2; p <= MAX_PLAYERS; ++p) playerCharacter[p] = uint8_t(1 + randomInt(3));
     for (int p = 1; p <= MAX_PLAYERS; ++p) {
-        const KeyDefaults& k = defaultKeys[p];
-        keyUp[p] = k.up;
-        keyDown[p] = k.down;
-        keyLeft[p] = k.left;
-        keyRight[p] = k.right;
-        keyJump[p] = k.jump;
-        keyWeaponChange[p] = k.weaponChange;
-        keyFire[p] = k.fire;
-        keyRope[p] = k.rope;
-        keySpareA[p] = k.spareA;
-        keySpareB[p] = k.spareB;
+        playerX[p] = startX[p];
+        playerY[p] = startY[p];
+        playerFacing[p] = startFacing[p];
+        otherPlayerA[p] = others[0][p];
+        otherPlayerB[p] = others[1][p];
+        otherPlayerC[p] = others[2][p];
+        playerAimAngle[p] = 90.0f;
+        playerWeaponSlot[p] = 1;
+        weaponCyclePosition[p] = 1;
+        playerKills[p] = 0;
+        playerDeathTimer[p] = 0;
+        playerPowerTimer[p] = 0;
+        ropeAttached[p] = 0;
+        playerJumpFactor[p] = 1.0;
+        for (int i = 1; i <= AMMO_INDEXES; ++i) playerAmmo[(p - 1) * AMMO_BLOCK + i] = firstLifeAmmoCount(i);
     }
+    for (int p = 1; p <= 9; ++p) {
+        playerAnimFrame[p] = 1;
+        playerStepDirection[p] = 1;
+        playerStepX[p] = 3.0;
+    }
+    playerCount = 4;
+}
+
+void resetGameData() {
+    fillCharacterTables();
+    resetPlayers();
+    for (int level = 1; level <= 3; ++level) levelAirColour[level] = 0;
+    speedFactor = 1.0f;
+    timingFrameCount = 0;
+    ghostTimer = 0;
+    clearItems();
+    clearProjectiles();
+    computeSpeedTables();
 }

@@ -1,8 +1,8 @@
 // How projectiles touch the world: the player test with its damage, healing, bear trap and push,
 // the terrain test, and the craters cut into the level picture.
 #include "weapons/weapons.h"
-#include "match/match.h"
-#include "app/app.h"
+#include "match/state.h"
+#include "game/settings.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
 
@@ -35,7 +35,7 @@ static bool touches(int slot, int p) {
     return dx > 3 && dx < 50 && dy > 0 && dy < 54 && projectileFrame[slot] < 4;
 }
 
-static void spawnAt(int slot, int count, int8_t kind, int8_t owner) {
+static void spawnAt(int slot, int count, ProjectileKind kind, int8_t owner) {
     for (int n = 0; n < count; ++n)
         spawnProjectile(SPAWN_SCATTER, int32_t(projectileX[slot]), int32_t(projectileY[slot]), kind, owner);
 }
@@ -52,7 +52,7 @@ static void damagePlayer(int slot, int p) {
     const int32_t damage = projectileOwner[slot] == p ? kindHitDamage[kind] / 2 : kindHitDamage[kind];
     playerHealth[p] -= damage;
     if (playerHealth[p] > fullHealthOf(p)) playerHealth[p] = fullHealthOf(p);
-    if (kind == 28) {
+    if (kind == KIND_BEAR_TRAP) {
         if (playerDeathTimer[p] == 0) playEffect(KARHUNRAUTA);
         if (trapArming(slot)) playerHealth[p] += damage;
     }
@@ -60,22 +60,24 @@ static void damagePlayer(int slot, int p) {
 
 static void touchPlayer(int slot, int p) {
     const int8_t owner = projectileOwner[slot];
-    if (projectileKind[slot] == 9) spawnAt(slot, 9, 15, 0);
+    if (projectileKind[slot] == KIND_SAW_BLADE) spawnAt(slot, 9, KIND_BLOOD, 0);
     // A powered-up player's own projectiles do not hurt it.
     if (!(playerPowerTimer[p] != 0 && owner == p)) damagePlayer(slot, p);
-    if (projectileKind[slot] == 28 && trapArmed(slot)) {
+    if (projectileKind[slot] == KIND_BEAR_TRAP && trapArmed(slot)) {
         projectileVelX[slot] = playerVelX[p];
         projectileVelY[slot] = playerVelY[p];
         projectileX[slot] = playerX[p] + 25;
         projectileY[slot] = playerY[p] + 40;
     }
-    if (projectileKind[slot] == 10) restartEffect(RAJAH2);
-    if (projectileKind[slot] == 24) {
-        spawnAt(slot, 3, 5, owner);
-        projectileKind[slot] = 0;
+    if (projectileKind[slot] == KIND_HOMING_FACE) restartEffect(RAJAH2);
+    if (projectileKind[slot] == KIND_MUSHROOMS) {
+        spawnAt(slot, 3, KIND_SMALL_FIREBALL, owner);
+        projectileKind[slot] = KIND_NONE;
     }
-    if (projectileKind[slot] == 50) spawnAt(slot, 9, 15, 0);
-    if (projectileKind[slot] < 10) {
+    if (projectileKind[slot] == KIND_NUISANCE) spawnAt(slot, 9, KIND_BLOOD, 0);
+    // The heavy kinds below the homing face push whoever they hit; so does a slot freed in this
+    // frame, with the velocity it had.
+    if (projectileKind[slot] < KIND_HOMING_FACE) {
         playerVelX[p] += projectileVelX[slot] / 2;
         playerVelY[p] += projectileVelY[slot] / 2;
     }
@@ -112,13 +114,14 @@ static bool releaseForCopies() {
 }
 
 void cutCrater(int craterKind, double x, double y) {
-    if (craterKind == 0 || wallsWear == 0) return;
+    const Crater crater = kindInfo(craterKind).crater;
+    if (crater == CRATER_NONE || wallsWear == 0) return;
     if (!(x > 90 && x < levelWidth - 100 && y > 90 && y < levelHeight - 120)) return;
     const int ix = int32_t(x), iy = int32_t(y);
     const bool held = releaseForCopies();
-    if (craterKind == 3 || craterKind == 5 || craterKind == 8) stamp(toRect(craterCellMedium), ix - 10, iy - 10);
+    if (crater == CRATER_MEDIUM) stamp(toRect(craterCellMedium), ix - 10, iy - 10);
     stamp(spriteCell[1 + randomInt(3)], ix, iy);
-    if (craterKind == 6) stamp(toRect(craterCellLarge), ix - 40, iy - 40);
+    if (crater == CRATER_LARGE) stamp(toRect(craterCellLarge), ix - 40, iy - 40);
     if (held) lockLevelPicture();
 }
 

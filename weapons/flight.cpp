@@ -1,38 +1,35 @@
 // Projectile flight: every live slot of the pool moves, steers, falls, burns out and hits, in slot
 // order, so children spawned into higher slots already move in the frame they were made.
 #include "weapons/weapons.h"
-#include "match/match.h"
+#include "match/state.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
 
 // ---- the recipes
 static constexpr RecipeAction restart(Effect** sound) { return {.act = RecipeAct::RestartSound, .sound = sound}; }
 static constexpr RecipeAction play(Effect** sound) { return {.act = RecipeAct::PlaySound, .sound = sound}; }
 static constexpr RecipeAction act(RecipeAct a) { return {.act = a}; }
-static constexpr RecipeAction spawn(int count, int kind, SpawnMode mode) {
-    return {.act = RecipeAct::Spawn, .count = int16_t(count), .kind = int8_t(kind), .mode = mode};
+static constexpr RecipeAction spawn(int count, ProjectileKind kind, SpawnMode mode) {
+    return {.act = RecipeAct::Spawn, .count = int16_t(count), .kind = kind, .mode = mode};
 }
-static constexpr RecipeAction spawnEither(int count, int kind, int otherKind, SpawnMode mode) {
-    return {.act = RecipeAct::Spawn, .count = int16_t(count), .kind = int8_t(kind), .otherKind = int8_t(otherKind),
-            .mode = mode};
+static constexpr RecipeAction spawnEither(int count, ProjectileKind kind, ProjectileKind otherKind, SpawnMode mode) {
+    return {.act = RecipeAct::Spawn, .count = int16_t(count), .kind = kind, .otherKind = otherKind, .mode = mode};
 }
-static constexpr RecipeAction spawnOwnerless(int count, int kind, SpawnMode mode) {
-    return {.act = RecipeAct::SpawnOwnerless, .count = int16_t(count), .kind = int8_t(kind), .mode = mode};
+static constexpr RecipeAction spawnOwnerless(int count, ProjectileKind kind, SpawnMode mode) {
+    return {.act = RecipeAct::SpawnOwnerless, .count = int16_t(count), .kind = kind, .mode = mode};
 }
-static constexpr RecipeAction spawnUnlessOneIn(int chance, int kind, SpawnMode mode) {
-    return {.act = RecipeAct::SpawnUnlessOneIn, .count = 1, .kind = int8_t(kind), .mode = mode,
-            .chance = int8_t(chance)};
+static constexpr RecipeAction spawnUnlessOneIn(int chance, ProjectileKind kind, SpawnMode mode) {
+    return {.act = RecipeAct::SpawnUnlessOneIn, .count = 1, .kind = kind, .mode = mode, .chance = int8_t(chance)};
 }
-static constexpr RecipeAction become(int kind) { return {.act = RecipeAct::Become, .kind = int8_t(kind)}; }
-static constexpr RecipeAction becomeOneIn(int chance, int kind) {
-    return {.act = RecipeAct::BecomeOneIn, .kind = int8_t(kind), .chance = int8_t(chance)};
+static constexpr RecipeAction become(ProjectileKind kind) { return {.act = RecipeAct::Become, .kind = kind}; }
+static constexpr RecipeAction becomeOneIn(int chance, ProjectileKind kind) {
+    return {.act = RecipeAct::BecomeOneIn, .kind = kind, .chance = int8_t(chance)};
 }
-static constexpr RecipeAction becomeWhenTimerOut(int kind) {
-    return {.act = RecipeAct::BecomeWhenTimerOut, .kind = int8_t(kind)};
+static constexpr RecipeAction becomeWhenTimerOut(ProjectileKind kind) {
+    return {.act = RecipeAct::BecomeWhenTimerOut, .kind = kind};
 }
 static constexpr RecipeAction stepBack = act(RecipeAct::StepBack);
 static constexpr RecipeAction carry = act(RecipeAct::Carry);
@@ -43,96 +40,96 @@ static constexpr RecipeAction fuseCrater = act(RecipeAct::FuseCrater);
 static constexpr RecipeAction bounce = act(RecipeAct::Bounce);
 static constexpr RecipeAction drillFrame = act(RecipeAct::DrillFrame);
 
-// When the timer of one of these kinds reaches 0. Sounds come first, then the effect.
-const Recipe fuseRecipes[] = {
-    {{3}, {restart(&RAJAH1), restart(&RAJAH3), become(106), resetFrame, stop, spawn(14, 13, SPAWN_SCATTER)}},
-    {{5}, {restart(&RAJAH3), become(106), resetFrame, stop, spawn(14, 13, SPAWN_SCATTER)}},
-    {{1}, {restart(&RAJAH2), become(101), resetFrame, carry, spawn(14, 18, SPAWN_CARRY)}},
-    {{8}, {restart(&RAJAH2), spawn(119, 16, SPAWN_SCATTER), become(106)}},
-    {{9}, {restart(&RAJAH1), spawn(2, 5, SPAWN_SCATTER), spawn(2, 1, SPAWN_BURST), become(106)}},
-    {{29}, {restart(&RAJAH2), spawnEither(79, 19, 21, SPAWN_BURST), become(106)}},
-    {{54}, {become(106)}},
-    {{53}, {spawn(24, 54, SPAWN_BURST), become(106)}},
-    {{28}, {spawn(119, 14, SPAWN_SCATTER), become(106)}},
-    {{40}, {spawnEither(15, 3, 5, SPAWN_SCATTER), spawn(24, 1, SPAWN_SCATTER), spawn(15, 46, SPAWN_SCATTER),
-            become(106)}},
-    {{17}, {become(105)}},
-    {{30}, {stepBack, spawn(11, 107, SPAWN_SCATTER), spawn(21, 51, SPAWN_SCATTER), freeSlot}},
-    {{46}, {spawnEither(14, 3, 5, SPAWN_SCATTER), spawn(9, 1, SPAWN_SCATTER), become(106)}},
-    {{32}, {restart(&RAJAH3), carry, spawn(4, 20, SPAWN_CARRY), become(104)}},
-    // A firestorm usually carries on: its successor may take this very slot.
-    {{33}, {spawn(49, 18, SPAWN_SCATTER), freeSlot, spawnUnlessOneIn(15, 33, SPAWN_BURST)}},
-    {{26}, {restart(&RAJAH2), restart(&RAJAH3), fuseCrater, spawn(69, 13, SPAWN_BURST),
-            spawnEither(9, 1, 5, SPAWN_BURST), spawn(6, 3, SPAWN_SCATTER), spawn(5, 106, SPAWN_SCATTER),
-            become(106)}},
-    {{22}, {restart(&RAJAH2), fuseCrater, spawn(39, 19, SPAWN_SCATTER), become(106)}},
-};
-const int fuseRecipeCount = int(std::size(fuseRecipes));
+// When the timer runs out. Sounds come first, then the effect.
+const Recipe fuseFireball = {{restart(&RAJAH1), restart(&RAJAH3), become(KIND_EXPLOSION), resetFrame, stop,
+                              spawn(14, KIND_DEBRIS, SPAWN_SCATTER)}};
+const Recipe fuseSmallFireball = {{restart(&RAJAH3), become(KIND_EXPLOSION), resetFrame, stop,
+                                   spawn(14, KIND_DEBRIS, SPAWN_SCATTER)}};
+const Recipe fuseSickle = {{restart(&RAJAH2), become(KIND_PUFF), resetFrame, carry,
+                            spawn(14, KIND_SICKLE_FRAGMENT, SPAWN_CARRY)}};
+// The chicken bursts the same way whether its time ran out or it hit something.
+const Recipe featherBurst = {{restart(&RAJAH2), spawn(119, KIND_FEATHER, SPAWN_SCATTER), become(KIND_EXPLOSION)}};
+const Recipe fuseSawBlade = {{restart(&RAJAH1), spawn(2, KIND_SMALL_FIREBALL, SPAWN_SCATTER),
+                              spawn(2, KIND_SICKLE, SPAWN_BURST), become(KIND_EXPLOSION)}};
+const Recipe fuseConeGrenade = {{restart(&RAJAH2),
+                                 spawnEither(79, KIND_WATER_DROP, KIND_SMALL_WATER_DROP, SPAWN_BURST),
+                                 become(KIND_EXPLOSION)}};
+const Recipe fuseNapalmFire = {{become(KIND_EXPLOSION)}};
+const Recipe fuseNapalm = {{spawn(24, KIND_NAPALM_FIRE, SPAWN_BURST), become(KIND_EXPLOSION)}};
+const Recipe fuseBearTrap = {{spawn(119, KIND_SPARKLE, SPAWN_SCATTER), become(KIND_EXPLOSION)}};
+const Recipe fusePlasticExplosive = {{spawnEither(15, KIND_FIREBALL, KIND_SMALL_FIREBALL, SPAWN_SCATTER),
+                                      spawn(24, KIND_SICKLE, SPAWN_SCATTER),
+                                      spawn(15, KIND_PLASTIC_FRAGMENT, SPAWN_SCATTER), become(KIND_EXPLOSION)}};
+const Recipe fuseGoreLump = {{become(KIND_GORE_CLOUD)}};
+const Recipe fuseGasBomb = {{stepBack, spawn(11, KIND_GAS_PUFF, SPAWN_SCATTER),
+                             spawn(21, KIND_GAS_CLOUD, SPAWN_SCATTER), freeSlot}};
+const Recipe fusePlasticFragment = {{spawnEither(14, KIND_FIREBALL, KIND_SMALL_FIREBALL, SPAWN_SCATTER),
+                                     spawn(9, KIND_SICKLE, SPAWN_SCATTER), become(KIND_EXPLOSION)}};
+const Recipe fuseBouncyThing = {{restart(&RAJAH3), carry, spawn(4, KIND_BOUNCING_PIECE, SPAWN_CARRY),
+                                 become(KIND_SPLASH)}};
+// A firestorm usually carries on: its successor may take this very slot.
+const Recipe fuseFirestorm = {{spawn(49, KIND_SICKLE_FRAGMENT, SPAWN_SCATTER), freeSlot,
+                               spawnUnlessOneIn(15, KIND_FIRESTORM, SPAWN_BURST)}};
+const Recipe fuseHandGrenade = {{restart(&RAJAH2), restart(&RAJAH3), fuseCrater, spawn(69, KIND_DEBRIS, SPAWN_BURST),
+                                 spawnEither(9, KIND_SICKLE, KIND_SMALL_FIREBALL, SPAWN_BURST),
+                                 spawn(6, KIND_FIREBALL, SPAWN_SCATTER), spawn(5, KIND_EXPLOSION, SPAWN_SCATTER),
+                                 become(KIND_EXPLOSION)}};
+const Recipe fuseClarity = {{restart(&RAJAH2), fuseCrater, spawn(39, KIND_WATER_DROP, SPAWN_SCATTER),
+                             become(KIND_EXPLOSION)}};
 
 // On touching the terrain or a player. The impact sounds lead each recipe.
-const Recipe impactRecipes[] = {
-    {{2}, {restart(&RAJAH2), stepBack, spawnEither(19, 11, 12, SPAWN_SCATTER), become(102)}},
-    {{1}, {restart(&RAJAH3), stepBack, spawn(19, 18, SPAWN_SCATTER), become(101)}},
-    {{6}, {spawn(4, 33, SPAWN_SCATTER), spawnEither(14, 3, 5, SPAWN_SCATTER), spawn(1, 52, SPAWN_SCATTER),
-           become(103)}},
-    {{90, 91}, {freeSlot}},
-    {{49}, {stepBack, spawn(15, 105, SPAWN_SCATTER), spawn(17, 17, SPAWN_SCATTER), freeSlot}},
-    // The owned drops drip blood as they fall; the others do not.
-    {{48}, {restart(&LIMASEI), stepBack, spawn(4, 15, SPAWN_SCATTER), spawnOwnerless(11, 15, SPAWN_SCATTER),
-            freeSlot}},
-    {{27}, {spawn(5, 106, SPAWN_SCATTER), spawn(3, 5, SPAWN_SCATTER), become(106)}},
-    {{41, 42, 45}, {become(103)}},
-    {{43}, {spawnEither(12, 3, 5, SPAWN_SCATTER), spawn(7, 1, SPAWN_SCATTER), become(106)}},
-    {{44}, {spawn(15, 13, SPAWN_SCATTER), become(106)}},
-    {{8}, {restart(&RAJAH2), spawn(119, 16, SPAWN_SCATTER), become(106)}},
-    {{29}, {restart(&RAJAH2), spawn(39, 19, SPAWN_BURST), become(104)}},
-    // The bouncers end only at the first bounce after their time ran out; kind 20 by chance.
-    {{20}, {play(&PIKKUKIMP), stepBack, bounce, becomeOneIn(12, 106)}},
-    {{24}, {play(&RAJAH2), stepBack, bounce, spawn(4, 13, SPAWN_SCATTER), becomeWhenTimerOut(106)}},
-    {{52}, {play(&MUSTAUK), stepBack, bounce, becomeWhenTimerOut(106)}},
-    {{23, 25, 34, 50, 51}, {stepBack, bounce, becomeWhenTimerOut(106)}},
-    {{4, 19, 21}, {become(104)}},
-    {{9}, {spawn(3, 13, SPAWN_SCATTER), drillFrame}},
-    {{18}, {become(101)}},
-    {{10}, {restart(&RAJAH2), spawn(7, 5, SPAWN_SCATTER), become(106)}},
-    {{16}, {stepBack, become(101)}},
-    {{53, 54}, {stepBack}},
-    {{3}, {restart(&RAJAH1), stepBack, spawn(17, 13, SPAWN_SCATTER), become(106)}},
-    {{5}, {stepBack, spawnEither(14, 12, 13, SPAWN_SCATTER), become(106)}},
-    {{14, 15}, {freeSlot}},
-    {{13}, {stepBack, become(103)}},
-    {{11, 12}, {stepBack, become(101)}},
-    {{17}, {play(&LIMASEI)}},
-};
-const int impactRecipeCount = int(std::size(impactRecipes));
+const Recipe impactStone = {{restart(&RAJAH2), stepBack,
+                             spawnEither(19, KIND_STONE_CHIP, KIND_HEAVY_STONE_CHIP, SPAWN_SCATTER),
+                             become(KIND_STONE_BURST)}};
+const Recipe impactSickle = {{restart(&RAJAH3), stepBack, spawn(19, KIND_SICKLE_FRAGMENT, SPAWN_SCATTER),
+                              become(KIND_PUFF)}};
+const Recipe impactNuke = {{spawn(4, KIND_FIRESTORM, SPAWN_SCATTER),
+                            spawnEither(14, KIND_FIREBALL, KIND_SMALL_FIREBALL, SPAWN_SCATTER),
+                            spawn(1, KIND_BLACK_HOLE, SPAWN_SCATTER), become(KIND_FLASH)}};
+const Recipe impactVanish = {{freeSlot}};
+const Recipe impactLump = {{stepBack, spawn(15, KIND_GORE_CLOUD, SPAWN_SCATTER),
+                            spawn(17, KIND_GORE_LUMP, SPAWN_SCATTER), freeSlot}};
+// The owned drops drip blood as they fall; the others do not.
+const Recipe impactApple = {{restart(&LIMASEI), stepBack, spawn(4, KIND_BLOOD, SPAWN_SCATTER),
+                             spawnOwnerless(11, KIND_BLOOD, SPAWN_SCATTER), freeSlot}};
+const Recipe impactRocket = {{spawn(5, KIND_EXPLOSION, SPAWN_SCATTER), spawn(3, KIND_SMALL_FIREBALL, SPAWN_SCATTER),
+                              become(KIND_EXPLOSION)}};
+const Recipe impactFlash = {{become(KIND_FLASH)}};
+const Recipe impactLaunchedGrenade = {{spawnEither(12, KIND_FIREBALL, KIND_SMALL_FIREBALL, SPAWN_SCATTER),
+                                       spawn(7, KIND_SICKLE, SPAWN_SCATTER), become(KIND_EXPLOSION)}};
+const Recipe impactMagnumBullet = {{spawn(15, KIND_DEBRIS, SPAWN_SCATTER), become(KIND_EXPLOSION)}};
+const Recipe impactConeGrenade = {{restart(&RAJAH2), spawn(39, KIND_WATER_DROP, SPAWN_BURST), become(KIND_SPLASH)}};
+// The bouncers end only at the first bounce after their time ran out; the bouncing piece by chance.
+const Recipe impactBouncingPiece = {{play(&PIKKUKIMP), stepBack, bounce, becomeOneIn(12, KIND_EXPLOSION)}};
+const Recipe impactMushrooms = {{play(&RAJAH2), stepBack, bounce, spawn(4, KIND_DEBRIS, SPAWN_SCATTER),
+                                 becomeWhenTimerOut(KIND_EXPLOSION)}};
+const Recipe impactBlackHole = {{play(&MUSTAUK), stepBack, bounce, becomeWhenTimerOut(KIND_EXPLOSION)}};
+const Recipe impactBouncer = {{stepBack, bounce, becomeWhenTimerOut(KIND_EXPLOSION)}};
+const Recipe impactSplash = {{become(KIND_SPLASH)}};
+const Recipe impactSawBlade = {{spawn(3, KIND_DEBRIS, SPAWN_SCATTER), drillFrame}};
+const Recipe impactSickleFragment = {{become(KIND_PUFF)}};
+const Recipe impactHomingFace = {{restart(&RAJAH2), spawn(7, KIND_SMALL_FIREBALL, SPAWN_SCATTER),
+                                  become(KIND_EXPLOSION)}};
+const Recipe impactLie = {{stepBack}};
+const Recipe impactFireball = {{restart(&RAJAH1), stepBack, spawn(17, KIND_DEBRIS, SPAWN_SCATTER),
+                                become(KIND_EXPLOSION)}};
+const Recipe impactSmallFireball = {{stepBack, spawnEither(14, KIND_HEAVY_STONE_CHIP, KIND_DEBRIS, SPAWN_SCATTER),
+                                     become(KIND_EXPLOSION)}};
+const Recipe impactDebris = {{stepBack, become(KIND_FLASH)}};
+const Recipe impactPuff = {{stepBack, become(KIND_PUFF)}};
+const Recipe impactGoreLump = {{play(&LIMASEI)}};
 
-const Recipe* findRecipe(const Recipe* table, int count, int kind) {
-    if (kind == 0) return nullptr;
-    for (int r = 0; r < count; ++r)
-        for (int k = 0; k < RECIPE_KINDS && table[r].kinds[k] != 0; ++k)
-            if (table[r].kinds[k] == kind) return &table[r];
-    return nullptr;
-}
+bool keepsMovingAfterImpact(int kind) { return kindInfo(kind).traits & TRAIT_MOVES_ON; }
 
-static constexpr int8_t movingAfterImpact[] = {9, 20, 23, 24, 25, 33, 34, 46, 50, 51, 52};
-bool keepsMovingAfterImpact(int kind) {
-    return std::find(std::begin(movingAfterImpact), std::end(movingAfterImpact), kind) != std::end(movingAfterImpact);
-}
+int craterKindOf(int kind) { return kindInfo(kind).crater != CRATER_NONE ? kind : 0; }
 
-int craterKindOf(int kind) {
-    if ((kind > 0 && kind < 11 && kind != 4) || kind == 16 || kind == 33 || kind == 46) return kind;
-    return 0;
-}
-
-bool fallsUnderGravity(int kind) {
-    return kind < 100 && kind != 10 && kind != 27 && kind != 34 && kind != 90 && kind != 91;
-}
+bool fallsUnderGravity(int kind) { return kindInfo(kind).traits & TRAIT_FALLS; }
 
 // ---- carrying out a recipe
 static void spawnFrom(int slot, const RecipeAction& a, int8_t owner) {
     for (int n = 0; n < a.count; ++n) {
         int8_t kind = a.kind;
-        if (a.otherKind != 0 && randomInt(2) != 0) kind = a.otherKind;
+        if (a.otherKind != KIND_NONE && randomInt(2) != 0) kind = a.otherKind;
         spawnProjectile(a.mode, int32_t(projectileX[slot]), int32_t(projectileY[slot]), kind, owner);
     }
 }
@@ -169,7 +166,7 @@ static void runRecipe(int slot, const Recipe& recipe) {
             break;
         case RecipeAct::ResetFrame: projectileFrame[slot] = 1; break;
         case RecipeAct::Stop: projectileVelX[slot] = projectileVelY[slot] = 0; break;
-        case RecipeAct::Free: projectileKind[slot] = 0; break;
+        case RecipeAct::Free: projectileKind[slot] = KIND_NONE; break;
         case RecipeAct::FuseCrater: cutFuseCrater(projectileX[slot], projectileY[slot]); break;
         case RecipeAct::Bounce: bounceOff(slot); break;
         case RecipeAct::DrillFrame: projectileFrame[slot] = int8_t(1 + randomInt(3)); break;
@@ -181,10 +178,10 @@ static void runRecipe(int slot, const Recipe& recipe) {
 static void keepInsideLevel(int slot) {
     double& x = projectileX[slot];
     double& y = projectileY[slot];
-    if (x < 40) { x = 40; projectileKind[slot] = 0; }
-    if (y < 40) { y = 40; projectileKind[slot] = 0; }
-    if (x > levelWidth - 40) { x = levelWidth - 40; projectileKind[slot] = 0; }
-    if (y > levelHeight - 40) { y = levelHeight - 40; projectileKind[slot] = 0; }
+    if (x < 40) { x = 40; projectileKind[slot] = KIND_NONE; }
+    if (y < 40) { y = 40; projectileKind[slot] = KIND_NONE; }
+    if (x > levelWidth - 40) { x = levelWidth - 40; projectileKind[slot] = KIND_NONE; }
+    if (y > levelHeight - 40) { y = levelHeight - 40; projectileKind[slot] = KIND_NONE; }
 }
 
 // The nearest other player by the axis distances to the box's centre, player 1 when none is
@@ -212,7 +209,7 @@ static void steer(int slot, int kind) {
     const double f = speedFactor;
     double& velX = projectileVelX[slot];
     double& velY = projectileVelY[slot];
-    if (kind == 10) {
+    if (kind == KIND_HOMING_FACE) {
         velX = -dx / d * f * 4.6;
         velY = -dy / d * f * 4.6;
         return;
@@ -239,7 +236,7 @@ static void pullToward(double holeX, double holeY, double x, double y, double& v
 static void pullTowardHole(int hole) {
     const double hx = projectileX[hole], hy = projectileY[hole];
     for (int j = 1; j <= PROJECTILE_SLOTS; ++j)
-        if (j != hole && projectileKind[j] != 0 && projectileKind[j] != 52)
+        if (j != hole && projectileKind[j] != KIND_NONE && projectileKind[j] != KIND_BLACK_HOLE)
             pullToward(hx, hy, projectileX[j], projectileY[j], projectileVelX[j], projectileVelY[j], 33000, 3);
     for (int i = 1; i <= ITEM_SLOTS; ++i)
         if (itemKind[i] != 0) pullToward(hx, hy, itemX[i], itemY[i], itemVelX[i], itemVelY[i], 33000, 1.2);
@@ -251,7 +248,7 @@ static void pullTowardHole(int hole) {
 static void impact(int slot) {
     projectileFrame[slot] = 1;
     const int crater = craterKindOf(projectileKind[slot]);
-    if (const Recipe* r = findRecipe(impactRecipes, impactRecipeCount, projectileKind[slot])) runRecipe(slot, *r);
+    if (const Recipe* r = kindInfo(projectileKind[slot]).onImpact) runRecipe(slot, *r);
     if (!keepsMovingAfterImpact(projectileKind[slot])) projectileVelX[slot] = projectileVelY[slot] = 0;
     if (crater != 0) cutCrater(crater, projectileX[slot], projectileY[slot]);
 }
@@ -262,20 +259,22 @@ static void updateSlot(int slot) {
     projectileY[slot] += projectileVelY[slot];
     keepInsideLevel(slot);
     const int kind = projectileKind[slot];
-    if ((kind == 10 && projectileTimer[slot] == 0) || kind == 50 || kind == 23) steer(slot, kind);
-    if (projectileKind[slot] == 52) pullTowardHole(slot);
+    const bool steers = (kind == KIND_HOMING_FACE && projectileTimer[slot] == 0) || kind == KIND_NUISANCE ||
+                        kind == KIND_HOMING_BOUNCER;
+    if (steers) steer(slot, kind);
+    if (projectileKind[slot] == KIND_BLACK_HOLE) pullTowardHole(slot);
     if (fallsUnderGravity(projectileKind[slot])) projectileVelY[slot] += speedFactor * speedFactor * 0.25;
     if (projectileTimer[slot] != 0) --projectileTimer[slot];
     if (projectileTimer[slot] == 0)
-        if (const Recipe* fuse = findRecipe(fuseRecipes, fuseRecipeCount, projectileKind[slot])) runRecipe(slot, *fuse);
+        if (const Recipe* fuse = kindInfo(projectileKind[slot]).onFuse) runRecipe(slot, *fuse);
     bool touched = false;
-    if (projectileKind[slot] != 14 && projectileKind[slot] != 15) touched = hitPlayers(slot);
-    if (projectileKind[slot] < 100 && (touchesTerrain(slot) || touched)) impact(slot);
+    if (projectileKind[slot] != KIND_SPARKLE && projectileKind[slot] != KIND_BLOOD) touched = hitPlayers(slot);
+    if (!isEffect(projectileKind[slot]) && (touchesTerrain(slot) || touched)) impact(slot);
 }
 
 void updateProjectiles() {
     lockLevelPicture();
     for (int slot = 1; slot <= PROJECTILE_SLOTS; ++slot)
-        if (projectileKind[slot] != 0) updateSlot(slot);
+        if (projectileKind[slot] != KIND_NONE) updateSlot(slot);
     unlockLevelPicture();
 }

@@ -23,7 +23,6 @@ struct ItemType {
 
 constexpr int ITEM_HEALTH_AMOUNT = 500;
 constexpr int ITEM_POWER_TICKS = 100;
-constexpr int HEALING_BOUNCER_KIND = 25;
 
 struct AmmoRefill { uint8_t ammoIndex; int32_t amount; };
 constexpr AmmoRefill ammoPackRefill[3] = {{1, 8}, {2, 20}, {3, 8}};

@@ -1,9 +1,9 @@
-// Items: they fall, slide and settle out of the ground, are picked up by whoever comes near, and
+// Items: they appear now and then, fall, slide and settle out of the ground, are picked up by whoever comes near, and
 // give health, ammunition, the power-up or one of the surprises.
 #include "weapons/weapons.h"
 #include "weapons/item_types.h"
-#include "match/match.h"
-#include "app/app.h"
+#include "match/state.h"
+#include "game/settings.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include <cstdlib>
@@ -27,16 +27,18 @@ struct Shower {
     int8_t surprise;
     int16_t count;
     int16_t extraAtRandom;   // random(extraAtRandom) more, 0 for none
-    int8_t kind;
+    ProjectileKind kind;
     bool ownedByPicker;      // otherwise owned by nobody
 };
 static constexpr Shower showers[] = {
-    {1, 19, 0, 29, false}, {2, 5, 100, 20, false}, {8, 3, 0, 52, false},  {9, 13, 0, 25, false},
-    {11, 4, 50, 24, false}, {12, 39, 0, 2, true},  {13, 89, 0, 3, true},   {14, 39, 0, 34, true},
-    {15, 59, 0, 22, true},
+    {1, 19, 0, KIND_CONE_GRENADE, false},     {2, 5, 100, KIND_BOUNCING_PIECE, false},
+    {8, 3, 0, KIND_BLACK_HOLE, false},        {9, 13, 0, KIND_HEALING_BOUNCER, false},
+    {11, 4, 50, KIND_MUSHROOMS, false},       {12, 39, 0, KIND_STONE, true},
+    {13, 89, 0, KIND_FIREBALL, true},         {14, 39, 0, KIND_BIRD, true},
+    {15, 59, 0, KIND_CLARITY, true},
 };
 
-static void spawnAtRandomPlace(int8_t kind, int8_t owner) {
+static void spawnAtRandomPlace(ProjectileKind kind, int8_t owner) {
     const int x = randomSpan(levelWidth - 100) + 50;
     const int y = randomSpan(levelHeight - 100) + 50;
     spawnProjectile(SPAWN_SCATTER, x, y, kind, owner);
@@ -82,8 +84,8 @@ void runSurprise(int surprise, int p) {
     case 6: playerJumpFactor[p] = 0.2; break;
     case 7: startGhostSwarm(); break;
     case 10:
-        for (int n = 0; n < 9; ++n) {
-            const int8_t kind = int8_t(15 + randomInt(11));
+        for (int n = 0; n < 9; ++n) {   // anything from blood to a healing bouncer
+            const auto kind = ProjectileKind(KIND_BLOOD + randomInt(KIND_HEALING_BOUNCER - KIND_BLOOD + 1));
             spawnAtRandomPlace(kind, int8_t(p));
         }
         break;
@@ -96,7 +98,8 @@ static void explodeItem(int slot, int p) {
     playEffect(RAJAH2);
     const int shift = playerCharacter[p] == 1 ? 25 : 0;
     for (int n = 0; n < 9; ++n)
-        spawnProjectile(SPAWN_SCATTER, int32_t(itemX[slot]) + shift, int32_t(itemY[slot]) + shift, 106, int8_t(p));
+        spawnProjectile(SPAWN_SCATTER, int32_t(itemX[slot]) + shift, int32_t(itemY[slot]) + shift, KIND_EXPLOSION,
+                        int8_t(p));
 }
 
 static void addAmmo(int p, int ammoIndex, int32_t amount) { playerAmmo[(p - 1) * AMMO_BLOCK + ammoIndex] += amount; }
@@ -127,7 +130,7 @@ void pickUpItem(int slot, int p) {
     }
     if (type == 12) {
         for (int n = 0; n < findItemType(12)->amount; ++n)
-            spawnProjectile(SPAWN_SCATTER, int32_t(itemX[slot]), int32_t(itemY[slot]), HEALING_BOUNCER_KIND, int8_t(p));
+            spawnProjectile(SPAWN_SCATTER, int32_t(itemX[slot]), int32_t(itemY[slot]), KIND_HEALING_BOUNCER, int8_t(p));
         type = 0;
     }
     if (type > 10) {
@@ -168,6 +171,40 @@ void settleItem(int slot) {
             }
             return;
         }
+}
+
+// ---- placement
+// An item goes where any of ten points around (rx, ry) is black, even if the rest is ground.
+static bool roomForItem(int rx, int ry) {
+    static constexpr int points[10][2] = {{20, 10}, {60, 16}, {-10, -10}, {-5, -2}, {18, -16},
+                                          {-9, 12}, {5, 4},   {-8, -4},   {2, 11},  {-11, -7}};
+    for (const auto& point : points)
+        if (emptyAt(rx + point[0], ry + point[1])) return true;
+    return false;
+}
+
+static uint8_t randomItemType() {
+    if (randomInt(5) == 0) return uint8_t(randomInt(4) + 1);
+    const int character = playerCharacter[randomInt(playerCount) + 1];
+    return uint8_t(character * 10 + randomInt(6) + 1);
+}
+
+void placeItem() {
+    const int amount = itemAmount < 1 ? 1 : itemAmount;   // a setting of 0 would divide by zero
+    if (randomInt(12 * amount) != 0) return;
+    for (int slot = 1; slot <= ITEM_SLOTS; ++slot) {
+        if (itemKind[slot] != 0) continue;
+        for (int attempt = 0; attempt < 9; ++attempt) {
+            const int rx = randomSpan(levelWidth - 120) + 40;
+            const int ry = randomSpan(levelHeight - 120) + 40;
+            if (!roomForItem(rx, ry)) continue;
+            itemX[slot] = rx - 25;
+            itemY[slot] = ry - 25;
+            itemVelX[slot] = itemVelY[slot] = 0;
+            itemKind[slot] = randomItemType();
+            return;
+        }
+    }
 }
 
 // ---- the update

@@ -1,6 +1,6 @@
 // The projectile pool: 499 fixed slots of parallel arrays, and the one way into them.
 #include "weapons/weapons.h"
-#include "match/match.h"
+#include "match/state.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include <cmath>
@@ -15,27 +15,24 @@ int32_t projectileTimer[PROJECTILE_SLOTS + 1];
 int32_t spawningProjectile;
 
 void clearProjectiles() {
-    for (int i = 0; i <= PROJECTILE_SLOTS; ++i) projectileKind[i] = 0;
+    for (int i = 0; i <= PROJECTILE_SLOTS; ++i) projectileKind[i] = KIND_NONE;
 }
 
-// The effect each launching kind restarts, looked up by the kind as the caller passed it.
-struct KindSound { int8_t kind; Effect** effect; };
-static const KindSound launchSounds[] = {
-    {27, &SINKO}, {9, &SINKO}, {52, &SINKO}, {22, &PAIVAS},
-    {48, &OMPPU}, {53, &OMPPU}, {29, &OMPPU}, {30, &OMPPU}, {50, &OMPPU},
-    {24, &KIMPTATTI}, {4, &KIMPTATTI}, {35, &PISTOOLI}, {39, &PISTOOLI},
-};
-// Character 4's guns fly as other kinds, which have sounds of their own.
-static const KindSound changedKindSounds[] = {{43, &SINKO}, {44, &RAJAH2}};
-
-static void restartSoundOf(int8_t kind, const KindSound* table, int count) {
-    for (int i = 0; i < count; ++i)
-        if (table[i].kind == kind) restartEffect(*table[i].effect);
+void rescaleProjectileVelocities() {
+    for (int i = 1; i <= PROJECTILE_SLOTS; ++i) {
+        projectileVelX[i] = projectileVelX[i] / previousSpeedFactor * speedFactor;
+        projectileVelY[i] = projectileVelY[i] / previousSpeedFactor * speedFactor;
+    }
 }
 
+static void restartLaunchSound(int8_t kind) {
+    if (Effect** sound = kindInfo(kind).sound) restartEffect(*sound);
+}
+
+// The launch sound goes by the kind as the caller passed it; the lump cuts the apple's sound short.
 static void playLaunchSounds(int8_t kind) {
-    restartSoundOf(kind, launchSounds, int(std::size(launchSounds)));
-    if (kind == 49) {              // the lump cuts the apple's sound short
+    restartLaunchSound(kind);
+    if (kind == KIND_LUMP) {
         stopEffect(OMPPU);
         playEffect(PAIVAS);
     }
@@ -44,7 +41,8 @@ static void playLaunchSounds(int8_t kind) {
 static bool isPlayer(int owner) { return owner >= 1 && owner <= MAX_PLAYERS; }
 
 static int8_t kindAfterCharacterChange(int8_t kind, int8_t owner) {
-    if (isPlayer(owner) && playerCharacter[owner] == 4 && kind >= 35 && kind <= 39) return int8_t(kind + 6);
+    if (isPlayer(owner) && playerCharacter[owner] == 4 && kind >= KIND_PISTOL && kind <= KIND_SHOTGUN)
+        return int8_t(kind + (KIND_PISTOL_BULLET - KIND_PISTOL));
     return kind;
 }
 
@@ -55,7 +53,7 @@ static int findFreeSlot() {
     return freeKind ? int(static_cast<const int8_t*>(freeKind) - projectileKind) : 0;
 }
 
-static double kindFactor(int8_t kind) { return kind > 0 ? kindLaunchSpeed[kind] : 0.0; }
+static double kindFactor(int8_t kind) { return kind > KIND_NONE ? kindLaunchSpeed[kind] : 0.0; }
 
 // A random direction and two random speeds below speedRange / 10 (plus speedBase / 10), with the
 // upward bias every thrown-out thing has.
@@ -75,7 +73,7 @@ static void launchFromWeapon(int slot, int8_t kind, int p) {
     projectileY[slot] = playerY[p] + 20 + 34 * std::cos(theta);
     double velX = (aimMarkerX[p] - (playerX[p] + 25)) * speedFactor;
     double velY = (aimMarkerY[p] - (playerY[p] + 30)) * speedFactor;
-    if (kind == 22 || kind == 42 || kind == 45 || playerPowerTimer[p] != 0) {
+    if (kind == KIND_CLARITY || kind == KIND_MINIGUN_BULLET || kind == KIND_PELLET || playerPowerTimer[p] != 0) {
         double spreadX, spreadY;
         randomLaunch(0, 400, spreadX, spreadY);
         velX += spreadX;
@@ -123,37 +121,27 @@ static void placeByMode(int slot, uint8_t mode, int32_t x, int32_t y, int8_t kin
     projectileOwner[slot] = owner;
 }
 
-// Fuses and lifetimes, in reference frames: (base + random(range)) / speedFactor.
-struct KindFuse { int8_t kind; int16_t base, range; };
-static constexpr KindFuse kindFuses[] = {
-    {1, 10, 0},   {3, 15, 25},  {4, 10, 0},   {5, 4, 21},   {8, 24, 0},  {9, 25, 0},
-    {10, 15, 0},  {17, 30, 30}, {22, 70, 0},  {23, 470, 0}, {25, 4000, 0}, {26, 30, 0},
-    {28, 3530, 0}, {29, 30, 0}, {30, 30, 0},  {32, 2, 0},   {33, 15, 0}, {34, 460, 0},
-    {40, 50, 0},  {50, 140, 0}, {51, 150, 0}, {53, 15, 0},  {54, 150, 120},
-};
-
 static void setKindStartValues(int slot) {
     const int8_t kind = projectileKind[slot];
     const int8_t owner = projectileOwner[slot];
-    for (const KindFuse& fuse : kindFuses)
-        if (fuse.kind == kind) {
-            const int extra = fuse.range ? randomInt(fuse.range) : 0;
-            projectileTimer[slot] = framesAtSpeed(fuse.base + extra);
-        }
+    const Fuse& fuse = kindInfo(kind).fuse;
+    if (fuse.base != 0) projectileTimer[slot] = framesAtSpeed(fuse.base + (fuse.range ? randomInt(fuse.range) : 0));
     switch (kind) {
-    case 16: projectileFrame[slot] = int8_t(1 + randomInt(3)); break;
-    case 24: projectileTimer[slot] = framesAtSpeed(owner == 0 ? 500 : 2000); break;
-    case 46: projectileTimer[slot] = int32_t(randomInt(20) + 6 / speedFactor); break;   // summed in float
-    case 52:   // the black hole a character-1 nuke throws out lives a fixed time
+    case KIND_FEATHER: projectileFrame[slot] = int8_t(1 + randomInt(3)); break;
+    case KIND_MUSHROOMS: projectileTimer[slot] = framesAtSpeed(owner == 0 ? 500 : 2000); break;
+    case KIND_PLASTIC_FRAGMENT:   // summed in float
+        projectileTimer[slot] = int32_t(randomInt(20) + 6 / speedFactor);
+        break;
+    case KIND_BLACK_HOLE:   // the one a character-1 nuke throws out lives a fixed time
         projectileTimer[slot] = isPlayer(owner) && playerCharacter[owner] == 1 ? 100 : framesAtSpeed(600);
         break;
-    case 90:
-    case 91:   // snow and rain fall straight down, the bigger ones faster
+    case KIND_SNOW_FLAKE:
+    case KIND_RAIN_DROP:   // snow and rain fall straight down, the bigger ones faster
         projectileFrame[slot] = int8_t(1 + randomInt(3));
         projectileVelX[slot] = 0;
-        projectileVelY[slot] = ((kind == 90 ? 2 : 3) + projectileFrame[slot]) * speedFactor;
+        projectileVelY[slot] = ((kind == KIND_SNOW_FLAKE ? 2 : 3) + projectileFrame[slot]) * speedFactor;
         break;
-    case 108:  // flames always leap upward
+    case KIND_FLAME:  // flames always leap upward
         if (projectileVelY[slot] > speedFactor) projectileVelY[slot] = -projectileVelY[slot];
         projectileVelY[slot] *= 2;
         break;
@@ -169,7 +157,7 @@ static void setBloodStartValues(int slot, int32_t x, int32_t y, int8_t owner) {
         projectileFrame[slot] = 6;
         projectileVelX[slot] = 0;
         projectileVelY[slot] = 2 * speedFactor;
-        projectileKind[slot] = 15;
+        projectileKind[slot] = KIND_BLOOD;
         projectileOwner[slot] = 0;
         projectileX[slot] = x;
         projectileY[slot] = y;
@@ -180,7 +168,7 @@ void spawnProjectile(uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t own
     const int8_t requestedKind = kind;
     playLaunchSounds(kind);
     kind = kindAfterCharacterChange(kind, owner);
-    restartSoundOf(kind, changedKindSounds, int(std::size(changedKindSounds)));
+    if (kind != requestedKind) restartLaunchSound(kind);   // character 4's bullets have sounds of their own
     const int slot = findFreeSlot();
     if (slot == 0) return;         // a full pool drops the spawn
     projectileTimer[slot] = 0;
@@ -188,5 +176,5 @@ void spawnProjectile(uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t own
         placeByMode(slot, mode, x, y, kind, owner);
         setKindStartValues(slot);
     }
-    if (requestedKind == 15) setBloodStartValues(slot, x, y, owner);
+    if (requestedKind == KIND_BLOOD) setBloodStartValues(slot, x, y, owner);
 }

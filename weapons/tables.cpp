@@ -1,8 +1,6 @@
-// The five characters, their thirty weapons, the per-kind tables, the sprite cells and the game-data reset.
+// The five characters, their thirty weapons, the per-kind tables, and the sprite cells.
 #include "weapons/weapons.h"
-#include "match/match.h"
-#include "platform/messages.h"
-#include <array>
+#include "match/state.h"
 
 const CharacterInfo characterInfo[CHARACTER_COUNT + 1] = {
     {},
@@ -24,69 +22,41 @@ const CharacterInfo characterInfo[CHARACTER_COUNT + 1] = {
 const WeaponInfo weaponInfo[CHARACTER_COUNT + 1][WEAPON_SLOTS + 1] = {
     {},
     {{}, // character 1
-     {"Räjähtävä kivi", 2, 2, 21, 30, 30},
-     {"Tulipallo", 3, 3, 25, 5, 5},
-     {"Ohjautuvat naamat", 10, 8, 15, 0, 0},
-     {"Ydinräjähde", 6, 6, 40, 0, 0},
-     {"Karhunraudat", 28, 13, 25, 0, 0},
-     {"Tulimyrsky", 33, 16, 30, 0, 0}},
+     {"Räjähtävä kivi", KIND_STONE, 2, 21, 30, 30},
+     {"Tulipallo", KIND_FIREBALL, 3, 25, 5, 5},
+     {"Ohjautuvat naamat", KIND_HOMING_FACE, 8, 15, 0, 0},
+     {"Ydinräjähde", KIND_NUKE, 6, 40, 0, 0},
+     {"Karhunraudat", KIND_BEAR_TRAP, 13, 25, 0, 0},
+     {"Tulimyrsky", KIND_FIRESTORM, 16, 30, 0, 0}},
     {{}, // character 2
-     {"Räjähtävä sirppi", 1, 1, 9, 11, 11},
-     {"Käsikranaatti", 26, 4, 25, 0, 0},
-     {"Porautuva sirkkeli", 9, 5, 8, 0, 0},
-     {"Kana", 8, 7, 30, 0, 0},
-     {"Sulkasatoinen lintu", 34, 14, 25, 0, 0},
-     {"Nopea räjähde", 27, 16, 5, 0, 8}},
+     {"Räjähtävä sirppi", KIND_SICKLE, 1, 9, 11, 11},
+     {"Käsikranaatti", KIND_HAND_GRENADE, 4, 25, 0, 0},
+     {"Porautuva sirkkeli", KIND_SAW_BLADE, 5, 8, 0, 0},
+     {"Kana", KIND_CHICKEN, 7, 30, 0, 0},
+     {"Sulkasatoinen lintu", KIND_BIRD, 14, 25, 0, 0},
+     {"Nopea räjähde", KIND_ROCKET, 16, 5, 0, 8}},
     {{}, // character 3
-     {"Kimpoava juttu", 32, 9, 21, 20, 20},
-     {"Sininen sadettaja", 4, 10, 10, 0, 0},
-     {"Päivänselvyydet", 22, 11, 5, 0, 0},
-     {"Sprojojoingg tatit", 24, 12, 30, 0, 0},
-     {"Tulimyrsky", 33, 15, 25, 0, 0},
-     {"Käpykranaatti", 29, 18, 20, 8, 3}},
-    {{}, // character 4: kinds 35 to 39 fly as 41 to 45 (the spawn changes them)
-     {"Pistooli ", 35, 19, 12, 24, 24},
-     {"Minigun ", 36, 20, 2, 0, 0},
-     {"Kranaatinheitin ", 37, 21, 20, 0, 0},
-     {"Magnum ", 38, 22, 16, 0, 0},
-     {"Haulikko ", 39, 23, 25, 3, 3},
-     {"Muoviräjähde ", 40, 24, 30, 0, 0}},
+     {"Kimpoava juttu", KIND_BOUNCY_THING, 9, 21, 20, 20},
+     {"Sininen sadettaja", KIND_SPRINKLER, 10, 10, 0, 0},
+     {"Päivänselvyydet", KIND_CLARITY, 11, 5, 0, 0},
+     {"Sprojojoingg tatit", KIND_MUSHROOMS, 12, 30, 0, 0},
+     {"Tulimyrsky", KIND_FIRESTORM, 15, 25, 0, 0},
+     {"Käpykranaatti", KIND_CONE_GRENADE, 18, 20, 8, 3}},
+    {{}, // character 4: its guns fly as bullets (the spawn changes them)
+     {"Pistooli ", KIND_PISTOL, 19, 12, 24, 24},
+     {"Minigun ", KIND_MINIGUN, 20, 2, 0, 0},
+     {"Kranaatinheitin ", KIND_GRENADE_LAUNCHER, 21, 20, 0, 0},
+     {"Magnum ", KIND_MAGNUM, 22, 16, 0, 0},
+     {"Haulikko ", KIND_SHOTGUN, 23, 25, 3, 3},
+     {"Muoviräjähde ", KIND_PLASTIC_EXPLOSIVE, 24, 30, 0, 0}},
     {{}, // character 5
-     {"Omput ", 48, 25, 12, 20, 20},
-     {"Klöntit ", 49, 26, 6, 2, 2},
-     {"Ainaiset riesat ", 50, 27, 20, 0, 0},
-     {"Kaasupommi  ", 30, 28, 16, 0, 0},
-     {"Musta aukko ", 52, 29, 25, 0, 0},
-     {"Napalm ", 53, 30, 30, 0, 0}},
+     {"Omput ", KIND_APPLE, 25, 12, 20, 20},
+     {"Klöntit ", KIND_LUMP, 26, 6, 2, 2},
+     {"Ainaiset riesat ", KIND_NUISANCE, 27, 20, 0, 0},
+     {"Kaasupommi  ", KIND_GAS_BOMB, 28, 16, 0, 0},
+     {"Musta aukko ", KIND_BLACK_HOLE, 29, 25, 0, 0},
+     {"Napalm ", KIND_NAPALM, 30, 30, 0, 0}},
 };
-
-static constexpr double launchConstants[][2] = {
-    {1, 0.093}, {2, 0.12}, {3, 0.11}, {4, 0.1}, {5, 0.09}, {6, 0.054}, {7, 0.07}, {8, 0.06},
-    {9, 0.1}, {10, 0.07}, {11, 0.1}, {12, 0.1}, {13, 0.1}, {14, 0.1}, {15, 0.1},
-    {16, 0.15}, {17, 0.1}, {18, 0.1}, {19, 0.18}, {20, 0.1}, {21, 0.05}, {22, 0.1}, {23, 0.09},
-    {24, 0.1}, {25, 0.1}, {26, 0.06}, {27, 0.1}, {28, 0.1}, {29, 0.07}, {30, 0.08}, {31, 0.18},
-    {32, 0.1}, {33, 0.12}, {34, 0.1}, {39, 0.05}, {40, 0.05}, {41, 0.2}, {42, 0.2}, {43, 0.1},
-    {44, 0.2}, {45, 0.2}, {46, 0.1}, {48, 0.09}, {49, 0.1}, {50, 0.08}, {51, 0.11}, {52, 0.06},
-    {53, 0.09}, {54, 0.09}, {90, 0.03}, {91, 0.06}, {105, 0.1}, {106, 0.1}, {107, 0.1}, {108, 0.1},
-};
-
-static constexpr int hitDamages[][2] = {
-    {1, 12}, {2, 18}, {3, 40}, {4, 10}, {5, 10}, {6, 100}, {7, 100}, {8, 6}, {10, 1}, {11, 2},
-    {12, 4}, {13, 6}, {14, 7}, {16, 51}, {17, 2}, {18, 7}, {19, 5}, {20, 3}, {21, 8}, {22, 2},
-    {23, 300}, {24, 150}, {25, -10}, {27, 60}, {28, 80}, {32, 280}, {41, 20}, {42, 12}, {43, 100},
-    {44, 130}, {45, 6}, {48, 56}, {49, 40}, {50, 15}, {51, 4}, {107, 3}, {108, 23},
-};
-
-constexpr std::array<double, KIND_ENTRIES> kindLaunchConstant = [] {
-    std::array<double, KIND_ENTRIES> t{};
-    for (const auto& e : launchConstants) t[int(e[0])] = e[1];
-    return t;
-}();
-constexpr std::array<int32_t, KIND_ENTRIES> kindHitDamageConstant = [] {
-    std::array<int32_t, KIND_ENTRIES> t{};
-    for (const auto& e : hitDamages) t[e[0]] = e[1];
-    return t;
-}();
 
 const SpriteRect craterCellMedium = {1, 31, 49, 79};
 const SpriteRect craterCellLarge = {1, 81, 99, 179};
@@ -152,11 +122,11 @@ void computeSpeedTables() {
     gameSpeedScale = float(matchGameSpeed / 13.0 + 0.4);
     for (int c = 1; c <= CHARACTER_COUNT; ++c)
         characterRunSpeed[c] = gameSpeedScale * characterInfo[c].runSpeedSteps * characterInfo[c].runSpeedStepLength;
-    for (int k = 0; k < KIND_ENTRIES; ++k) kindLaunchSpeed[k] = gameSpeedScale * kindLaunchConstant[k];
+    for (int k = 0; k < KIND_ENTRIES; ++k) kindLaunchSpeed[k] = gameSpeedScale * kindInfo(k).launch;
     for (int p = 1; p <= 5; ++p) playerJumpFactor[p] = 1.0;
 }
 
-static void fillCharacterTables() {
+void fillCharacterTables() {
     for (int c = 1; c <= CHARACTER_COUNT; ++c) {
         characterJumpStrength[c] = characterInfo[c].jumpStrength;
         characterBaseHealth[c] = characterInfo[c].baseHealth;
@@ -168,50 +138,6 @@ static void fillCharacterTables() {
         }
         ghostCell[c] = {72 * (c - 1), 0, 72 * (c - 1) + 70, 70};
     }
-    for (int k = 0; k < KIND_ENTRIES; ++k) kindHitDamage[k] = kindHitDamageConstant[k];
+    for (int k = 0; k < KIND_ENTRIES; ++k) kindHitDamage[k] = kindInfo(k).damage;
     for (int e = 0; e < SPRITE_CELLS; ++e) spriteCell[e] = toRect(spriteCellRule(e));
-}
-
-static void resetPlayers() {
-    static constexpr double startX[5] = {0, 120, 120, 220, 220};
-    static constexpr double startY[5] = {0, 120, 220, 220, 320};
-    static constexpr uint8_t startFacing[5] = {0, 1, 2, 2, 1};
-    static constexpr uint8_t others[3][5] = {{0, 2, 1, 1, 1}, {0, 3, 3, 2, 2}, {0, 4, 4, 4, 3}};
-    playerCharacter[1] = 2;
-    for (int p = 2; p <= MAX_PLAYERS; ++p) playerCharacter[p] = uint8_t(1 + randomInt(3));
-    for (int p = 1; p <= MAX_PLAYERS; ++p) {
-        playerX[p] = startX[p];
-        playerY[p] = startY[p];
-        playerFacing[p] = startFacing[p];
-        otherPlayerA[p] = others[0][p];
-        otherPlayerB[p] = others[1][p];
-        otherPlayerC[p] = others[2][p];
-        playerAimAngle[p] = 90.0f;
-        playerWeaponSlot[p] = 1;
-        weaponCyclePosition[p] = 1;
-        playerKills[p] = 0;
-        playerDeathTimer[p] = 0;
-        playerPowerTimer[p] = 0;
-        ropeAttached[p] = 0;
-        playerJumpFactor[p] = 1.0;
-        for (int i = 1; i <= AMMO_INDEXES; ++i) playerAmmo[(p - 1) * AMMO_BLOCK + i] = firstLifeAmmoCount(i);
-    }
-    for (int p = 1; p <= 9; ++p) {
-        playerAnimFrame[p] = 1;
-        playerStepDirection[p] = 1;
-        playerStepX[p] = 3.0;
-    }
-    playerCount = 4;
-}
-
-void resetGameData() {
-    fillCharacterTables();
-    resetPlayers();
-    for (int level = 1; level <= 3; ++level) levelAirColour[level] = 0;
-    speedFactor = 1.0f;
-    timingFrameCount = 0;
-    ghostTimer = 0;
-    clearItems();
-    clearProjectiles();
-    computeSpeedTables();
 }

@@ -1,17 +1,14 @@
 // Weapons and items: character and weapon tables, the projectile pool, flight, damage, craters and items.
 #pragma once
-#include <array>
 #include <cstdint>
 #include "game/pictures.h"
 #include "platform/display.h"
-
-struct Effect;   // a sound effect (platform/sound.h)
+#include "weapons/projectile_kinds.h"
 
 constexpr int CHARACTER_COUNT = 5;
 constexpr int WEAPON_SLOTS = 6;
 constexpr int AMMO_INDEXES = 30;
 constexpr int PROJECTILE_SLOTS = 499;
-constexpr int KIND_ENTRIES = 128;       // every signed 8-bit kind 0..127
 constexpr int SPRITE_CELLS = 1120;      // entries row * 10 + col, rows 0..110
 constexpr int ITEM_SLOTS = 49;
 constexpr int ITEM_TYPES = 58;          // item cells 1..56 in the item sheet, room to spare
@@ -33,7 +30,7 @@ extern const CharacterInfo characterInfo[CHARACTER_COUNT + 1];   // 1..5
 
 struct WeaponInfo {
     const char* name;              // as the gallery shows it, trailing blanks included
-    int8_t kind;
+    ProjectileKind kind;
     uint8_t ammoIndex;
     uint8_t fireDelay;
     int32_t firstLifeAmmo;
@@ -44,9 +41,6 @@ extern const WeaponInfo weaponInfo[CHARACTER_COUNT + 1][WEAPON_SLOTS + 1];
 struct SpriteRect { int32_t left, top, right, bottom; };
 constexpr Rect toRect(const SpriteRect& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
 
-// Per-kind constants: the launch speed before the game-speed scale, and the hit damage.
-extern const std::array<double, KIND_ENTRIES> kindLaunchConstant;
-extern const std::array<int32_t, KIND_ENTRIES> kindHitDamageConstant;
 extern const SpriteRect craterCellMedium, craterCellLarge;
 SpriteRect spriteCellRule(int entry);      // the rectangle the sheet holds at entry row * 10 + col
 int32_t respawnAmmoCount(int ammoIndex, int character);
@@ -66,7 +60,7 @@ extern Rect ghostCell[CHARACTER_COUNT + 1];
 extern int32_t matchGameSpeed;
 extern float gameSpeedScale;
 
-void resetGameData();
+void fillCharacterTables();       // the tables above from the constant tables
 void computeSpeedTables();
 
 // ---- the projectile pool (pool.cpp)
@@ -81,48 +75,10 @@ extern int32_t projectileTimer[PROJECTILE_SLOTS + 1];
 extern int32_t spawningProjectile;
 void clearProjectiles();
 void spawnProjectile(uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner);
+// Every velocity in the pool scaled from the previous frame-time factor to the current one.
+void rescaleProjectileVelocities();
 
 // ---- flight (flight.cpp)
-// What a projectile does when its fuse burns out or when it touches something: a list of
-// actions carried out in order on its slot. The update and the tests read the same tables.
-enum class RecipeAct : uint8_t {
-    End,                // the end of a recipe
-    RestartSound,       // stop, then play the effect
-    PlaySound,          // play without stopping first
-    StepBack,           // x -= velX, y -= velY
-    Carry,              // spawningProjectile = this slot (children inherit its velocity in mode 3)
-    Spawn,              // count x (kind or otherKind, evenly at random), mode, the slot's owner
-    SpawnOwnerless,     // likewise, owned by nobody
-    SpawnUnlessOneIn,   // one spawn, skipped when random(chance) is 0
-    Become,             // the slot's kind changes
-    BecomeOneIn,        // ... when random(chance) is 0
-    BecomeWhenTimerOut, // ... when the slot's timer is 0
-    ResetFrame,         // frame = 1
-    Stop,               // velocity = (0, 0)
-    Free,               // kind = 0
-    FuseCrater,         // cutFuseCrater at the slot's position
-    Bounce,             // a new velocity in a random direction
-    DrillFrame,         // frame = 1 + random(3)
-};
-struct RecipeAction {
-    RecipeAct act = RecipeAct::End;
-    int16_t count = 0;
-    int8_t kind = 0;
-    int8_t otherKind = 0;          // 0 when there is no choice
-    uint8_t mode = 0;
-    int8_t chance = 0;
-    Effect** sound = nullptr;
-};
-constexpr int RECIPE_KINDS = 8, RECIPE_ACTIONS = 8;
-struct Recipe {
-    int8_t kinds[RECIPE_KINDS];    // the kinds that follow this recipe, ended by 0
-    RecipeAction actions[RECIPE_ACTIONS];
-};
-extern const Recipe fuseRecipes[];
-extern const int fuseRecipeCount;
-extern const Recipe impactRecipes[];
-extern const int impactRecipeCount;
-const Recipe* findRecipe(const Recipe* table, int count, int kind);   // nullptr when the kind has none
 bool keepsMovingAfterImpact(int kind);
 int craterKindOf(int kind);
 bool fallsUnderGravity(int kind);
@@ -149,6 +105,8 @@ void updateItems();
 void pickUpItem(int slot, int player);
 void runSurprise(int surprise, int player);
 void settleItem(int slot);
+// Now and then a new item in the first free slot, at a random place with room for it.
+void placeItem();
 // random(n) by unsigned remainder for positions in the level; 0 when n is 0, so a level of
 // exactly the margin's size cannot divide by zero.
 int randomSpan(int n);

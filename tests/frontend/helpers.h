@@ -1,20 +1,13 @@
-// Shared by the front-end tests: a scratch working directory, stand-in surfaces for the menus,
-// and the whole game on a script (the shared GameRun).
+// Shared by the front-end tests: stand-in surfaces for the menus; pixels, the scratch directory,
+// the headless clock and the whole game on a script come from the tests' support.
 #pragma once
 #include <cstdint>
-#include <filesystem>
-#include <string>
-#include <vector>
-#include <nlohmann/json.hpp>
 #include "platform/display.h"
+#include "../support/clock.h"
+#include "../support/directories.h"
 #include "../support/game_run.h"
-
-// Runs a test in a fresh temporary working directory, so no conf.dat lands in the source tree.
-struct ScratchDirectory {
-    ScratchDirectory();
-    ~ScratchDirectory();
-    std::filesystem::path path, previous;
-};
+#include "../support/script.h"
+#include "../support/surfaces.h"
 
 // Replaces the back buffer, the menu picture and the sprite sheet with blank test surfaces.
 struct StandInSurfaces {
@@ -22,10 +15,6 @@ struct StandInSurfaces {
     ~StandInSurfaces();
     Surface *savedBack, *savedMenu, *savedSprites, *savedPrimary;
 };
-
-uint8_t pixelAt(const Surface* s, int x, int y);
-void fillRect(Surface* s, const Rect& r, uint8_t index);
-void advanceClock(uint32_t milliseconds);   // through one flip of the headless clock
 
 // The centre of a rectangle: a point surely inside it.
 inline int centreX(const Rect& r) { return (r.left + r.right) / 2; }

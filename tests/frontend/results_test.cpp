@@ -28,7 +28,8 @@ TEST(Ranking, BestScoreFirstTiesToTheHigherPlayerNumber) {
     }
 }
 
-// Motion steps from a starting x until the walker reaches the given state.
+// Motion steps from a starting x (570 where a walker enters, 500 where a click puts him) until
+// the walker reaches the given state.
 static int stepsUntil(void (*move)(), float startX, int state) {
     walkerX = startX;
     walkerY = 390;
@@ -43,27 +44,27 @@ static int stepsUntil(void (*move)(), float startX, int state) {
 }
 
 TEST(Walkers, TheWinnerTakes252StepsToTheTopStep) {
-    EXPECT_EQ(stepsUntil(moveWinner, WALKER_START.x, 4), 252);
+    EXPECT_EQ(stepsUntil(moveWinner, 500, 4), 252);
     EXPECT_NEAR(walkerX, 123.1, 0.05);
     EXPECT_NEAR(walkerY, 252.2, 0.05);
 }
 
 TEST(Walkers, TheRunnerUpTakes255StepsOr220FromAClick) {
-    EXPECT_EQ(stepsUntil(moveRunnerUp, WALKER_ENTRY.x, 3), 255);
+    EXPECT_EQ(stepsUntil(moveRunnerUp, 570, 3), 255);
     EXPECT_NEAR(walkerX, 31.0, 0.05);
     EXPECT_NEAR(walkerY, 305.9, 0.05);
-    EXPECT_EQ(stepsUntil(moveRunnerUp, WALKER_START.x, 3), 220);
+    EXPECT_EQ(stepsUntil(moveRunnerUp, 500, 3), 220);
 }
 
 TEST(Walkers, TheThirdTakes202StepsOr156FromAClick) {
-    EXPECT_EQ(stepsUntil(moveThird, WALKER_ENTRY.x, 3), 202);
+    EXPECT_EQ(stepsUntil(moveThird, 570, 3), 202);
     EXPECT_NEAR(walkerX, 217.5, 0.05);
     EXPECT_NEAR(walkerY, 281.1, 0.05);
-    EXPECT_EQ(stepsUntil(moveThird, WALKER_START.x, 3), 156);
+    EXPECT_EQ(stepsUntil(moveThird, 500, 3), 156);
 }
 
 TEST(Walkers, ALandedWalkerMovesNoMore) {
-    stepsUntil(moveThird, WALKER_ENTRY.x, 3);
+    stepsUntil(moveThird, 570, 3);
     const float x = walkerX, y = walkerY;
     moveThird();
     moveRunnerUp();
@@ -186,7 +187,7 @@ TEST(Crowd, EachSpectatorDrawsRowCharacterFrameAndNextChangeInTurn) {
                 EXPECT_EQ(spectatorX[k], 160 + 25 * r + 50 * j) << k;
                 EXPECT_EQ(spectatorY[k], y) << k;
             }
-            EXPECT_EQ(spectatorCharacter[k], k == HIDDEN_SPECTATOR_NUMBER ? HIDDEN_SPECTATOR : character) << k;
+            EXPECT_EQ(spectatorCharacter[k], k == 22 ? 100 : character) << k;
             EXPECT_EQ(spectatorFrame[k], frame) << k;
         }
     EXPECT_EQ(crtRand(), next);   // four numbers a spectator

@@ -3,42 +3,9 @@
 // and the quit message in every screen.
 #include "helpers.h"
 #include "app/app.h"
+#include "game/settings.h"
 #include "frontend/frontend.h"
 #include <gtest/gtest.h>
-#include <sstream>
-
-// A script, written event by event.
-struct Script {
-    std::ostringstream text;
-    Script& move(int flip, int x, int y) {
-        text << "at " << flip << " mouse " << x << " " << y << "\n";
-        return *this;
-    }
-    Script& click(int flip, int x, int y) {
-        move(flip, x, y);
-        text << "at " << flip << " click\n";
-        return *this;
-    }
-    Script& click(int flip, const Rect& r) { return click(flip, centreX(r), centreY(r)); }
-    Script& key(int flip, int code, int heldFlips = 2) {
-        text << "at " << flip << " key " << code << " down\n";
-        text << "at " << flip + heldFlips << " key " << code << " up\n";
-        return *this;
-    }
-    Script& dump(int flip, const std::string& name) {
-        text << "at " << flip << " dump " << name << "\n";
-        return *this;
-    }
-    Script& quit(int flip) {
-        text << "at " << flip << " quit\n";
-        return *this;
-    }
-    Script& step(int milliseconds) {
-        text << "step " << milliseconds << "\n";
-        return *this;
-    }
-    std::string str() const { return text.str(); }
-};
 
 // A slide takes 14 flips at the runner's 25 ms; this leaves room for it and the first frames.
 constexpr int SETTLE = 30;
@@ -118,7 +85,7 @@ TEST(MainMenu, TheGalleryRegionOpensTheGallery) {
     GameRun run(s.str());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.dump("gallery")["screen"], "gallery");
-    EXPECT_EQ(run.dump("gallery")["gallerySelection"], GALLERY_FIRST_SELECTION);
+    EXPECT_EQ(run.dump("gallery")["gallerySelection"], 2);
     EXPECT_EQ(run.dump("fourth")["gallerySelection"], 4);
     EXPECT_EQ(run.dump("still-open")["screen"], "gallery");
     EXPECT_TRUE(playing(run.dump("closing"), "OMPPU"));   // a click beside the portraits clicks
@@ -159,7 +126,7 @@ TEST(SettingsMenu, OverlappingRowsGoToTheRowTestedFirstAndEscSaves) {
     EXPECT_EQ(d["screenWidth"], 512);      // (310,102) lowers the display size; (300,80) is an edge
     EXPECT_EQ(run.dump("left")["screen"], "main-menu");
     const std::vector<uint8_t> conf = run.confDat();
-    ASSERT_EQ(conf.size(), size_t(SETTINGS_RECORD_SIZE));
+    ASSERT_EQ(conf.size(), 80u);
     EXPECT_EQ(std::vector<uint8_t>(conf.begin(), conf.begin() + 10), (std::vector<uint8_t>{1, 0, 50, 4, 2, 2, 0, 1, 0, 0}));
 }
 
@@ -201,7 +168,7 @@ TEST(SettingsMenu, EveryArrowStopsAtItsEnds) {
     EXPECT_EQ(second["surprisesEnabled"], 0);
     EXPECT_EQ(second["gameSpeedSetting"], 0);
     const std::vector<uint8_t> conf = run.confDat();   // the back button saves too
-    ASSERT_EQ(conf.size(), size_t(SETTINGS_RECORD_SIZE));
+    ASSERT_EQ(conf.size(), 80u);
     EXPECT_EQ(std::vector<uint8_t>(conf.begin(), conf.begin() + 10), (std::vector<uint8_t>{4, 0, 50, 0, 1, 5, 0, 0, 0, 0}));
 }
 
@@ -268,9 +235,9 @@ TEST(KeyConfiguration, AClickedBindingTakesTheNextKeyAndEscCancels) {
     EXPECT_EQ(run.dump("back-to-players")["screen"], "keys-player");
     EXPECT_EQ(run.dump("back-to-settings")["screen"], "settings");
     const std::vector<uint8_t> conf = run.confDat();
-    ASSERT_EQ(conf.size(), size_t(SETTINGS_RECORD_SIZE));
-    EXPECT_EQ(conf[SETTINGS_KEYS_OFFSET + 0], 0x2A);   // up
-    EXPECT_EQ(conf[SETTINGS_KEYS_OFFSET + 7], 0x39);   // rope
+    ASSERT_EQ(conf.size(), 80u);
+    EXPECT_EQ(conf[10], 0x2A);   // player 1 up
+    EXPECT_EQ(conf[17], 0x39);   // player 1 rope
 }
 
 // ---- match set-up
@@ -380,7 +347,7 @@ TEST(MatchSetup, TheKeysFourAndFiveChooseNothingAndOfTwoKeysTheLaterInTheListWin
     s.key(45, 0x05).key(50, 0x06).dump(55, "still-first");
     // The keys 3 and 1 held together: character 3, for both players, since the second screen
     // starts while they are still down.
-    s.text << "at 60 key 4 down\nat 60 key 2 down\nat 61 key 4 up\nat 61 key 2 up\n";
+    s.keyDown(60, 0x04).keyDown(60, 0x02).keyUp(61, 0x04).keyUp(61, 0x02);
     s.dump(63, "level").quit(65);
     GameRun run(s.str());
     const nlohmann::json first = run.dump("still-first");
@@ -414,16 +381,15 @@ TEST(Results, ATimeLimitEndsTheMatchAndClicksWalkTheCeremonyThrough) {
     EXPECT_EQ(run.dump("second")["resultsPhase"], 2);
     EXPECT_EQ(run.dump("third")["resultsPhase"], 3);
     EXPECT_EQ(run.dump("stands")["resultsPhase"], 6);
-    EXPECT_EQ(run.dump("stands")["walkerX"], THIRD_PLACE.x);
+    EXPECT_EQ(run.dump("stands")["walkerX"], 220);
     EXPECT_EQ(run.dump("menu")["screen"], "main-menu");
 }
 
 TEST(Results, TheCornerEndsTheCeremonyAtOnce) {
     Script s;
-    s.click(5, mainMenuRegion[REGION_SETUP]).click(40, playerCountChoices[2].hotspot);
-    s.key(45, 0x02, 1).click(50, levelChoices[0].hotspot);
-    s.key(60, SCAN_ESCAPE).dump(70, "results").click(75, centreX(RESULTS_CORNER), centreY(RESULTS_CORNER));
-    s.dump(85, "menu").quit(90);
+    const int start = setUpMatch(s, {1, 2, 3, 4}, 3);
+    s.key(start + 10, SCAN_ESCAPE).dump(start + 20, "results").click(start + 25, RESULTS_CORNER);
+    s.dump(start + 35, "menu").quit(start + 40);
     GameRun run(s.str());
     EXPECT_EQ(run.dump("results")["screen"], "results");
     EXPECT_EQ(run.dump("results")["resultsRanking"].size(), 5u);
@@ -434,7 +400,7 @@ TEST(Results, TheCornerEndsTheCeremonyAtOnce) {
 
 struct QuitCase {
     const char* screen;
-    std::string script;   // leads to the screen; the quit follows at flip 200
+    Script script;   // leads to the screen; the quit follows at flip 300
 };
 
 static std::vector<QuitCase> quitCases() {
@@ -443,7 +409,7 @@ static std::vector<QuitCase> quitCases() {
         s.click(5, mainMenuRegion[REGION_SETUP]);
         if (stage >= 2) s.click(40, playerCountChoices[0].hotspot);
         if (stage >= 3) s.key(45, 0x02, 1);
-        return s.str();
+        return s;
     };
     Script settings, keysPlayer, keysList, gallery, match, results;
     settings.click(5, mainMenuRegion[REGION_SETTINGS]);
@@ -451,29 +417,27 @@ static std::vector<QuitCase> quitCases() {
     keysList.click(5, mainMenuRegion[REGION_SETTINGS]).click(40, settingsHotspots[HOTSPOT_SETTINGS_KEYS].hotspot);
     keysList.click(50, keyChoicePlayerHotspot[3]).click(60, keyRows[4].hotspot);
     gallery.click(5, mainMenuRegion[REGION_GALLERY]);
-    match.text << setupUpTo(3);
-    match.click(50, levelChoices[0].hotspot);
-    results.text << match.str();
-    results.key(60, SCAN_ESCAPE);
+    setUpMatch(match, {1, 2}, 1);
+    const int start = setUpMatch(results, {1, 2}, 1);
+    results.key(start + 10, SCAN_ESCAPE);
     return {
-        {"main-menu", ""},
-        {"settings", settings.str()},
-        {"keys-player", keysPlayer.str()},
-        {"keys-list", keysList.str()},
-        {"gallery", gallery.str()},
+        {"main-menu", Script()},
+        {"settings", settings},
+        {"keys-player", keysPlayer},
+        {"keys-list", keysList},
+        {"gallery", gallery},
         {"setup-count", setupUpTo(1)},
         {"setup-character", setupUpTo(2)},
         {"setup-level", setupUpTo(3)},
-        {"match", match.str()},
-        {"results", results.str()},
+        {"match", match},
+        {"results", results},
     };
 }
 
 TEST(Quit, TheQuitMessageEndsTheProgramFromEveryScreen) {
     for (const QuitCase& c : quitCases()) {
         Script s;
-        s.text << c.script;
-        s.dump(190, "before").quit(200).dump(260, "never");
+        s.append(c.script).dump(290, "before").quit(300).dump(360, "never");
         GameRun run(s.str());
         EXPECT_EQ(run.exitCode, 0) << c.screen;
         EXPECT_EQ(run.dump("before")["screen"], c.screen);
@@ -487,6 +451,6 @@ TEST(Quit, QuittingInTheSettingsKeepsWhatWasChanged) {
     GameRun run(s.str());
     EXPECT_EQ(run.exitCode, 0);
     const std::vector<uint8_t> conf = run.confDat();
-    ASSERT_EQ(conf.size(), size_t(SETTINGS_RECORD_SIZE));
+    ASSERT_EQ(conf.size(), 80u);
     EXPECT_EQ(conf[3], 6);
 }

@@ -1,8 +1,7 @@
 // conf.dat: the 80-byte record, round trips, short and odd files, and writes that fail.
 #include "helpers.h"
-#include "app/app.h"
+#include "game/settings.h"
 #include "frontend/frontend.h"
-#include "match/match.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <fstream>
@@ -36,7 +35,7 @@ protected:
 TEST_F(SettingsFile, TheDefaultsWriteTheirBytes) {
     ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
     const std::vector<uint8_t> bytes = readBytes();
-    ASSERT_EQ(bytes.size(), size_t(SETTINGS_RECORD_SIZE));
+    ASSERT_EQ(bytes.size(), 80u);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10), (std::vector<uint8_t>{2, 0, 50, 5, 2, 2, 0, 1, 0, 0}));
     // Player 1's block in the file's order: up, down, left, right, fire, jump, weapon change, rope, spares.
     const std::vector<uint8_t> player1(bytes.begin() + 10, bytes.begin() + 20);
@@ -111,14 +110,17 @@ TEST_F(SettingsFile, UnknownDisplayCodesKeepTheSize) {
 }
 
 TEST_F(SettingsFile, DisplayCodesGiveTheFourSizes) {
-    for (int code = 1; code <= DISPLAY_SIZES; ++code) {
+    const struct {
+        int code, width, height;
+    } sizes[] = {{1, 512, 384}, {2, 640, 480}, {3, 800, 600}, {4, 1024, 768}};
+    for (const auto& size : sizes) {
         std::vector<uint8_t> bytes = defaultFile();
-        bytes[0] = uint8_t(code);
+        bytes[0] = uint8_t(size.code);
         writeBytes(bytes);
         ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
-        EXPECT_EQ(screenWidth, displaySizes[code].width);
-        EXPECT_EQ(screenHeight, displaySizes[code].height);
-        EXPECT_EQ(displaySizeCode(), code);
+        EXPECT_EQ(screenWidth, size.width);
+        EXPECT_EQ(screenHeight, size.height);
+        EXPECT_EQ(displaySizeCode(), size.code);
     }
 }
 
@@ -145,16 +147,16 @@ TEST_F(SettingsFile, OutOfRangeValuesAreHeldToTheMenusRanges) {
         int32_t expected;
     };
     const Case cases[] = {
-        {2, 255, &killLimit, KILL_LIMIT_MAX},
+        {2, 255, &killLimit, 50},
         {2, 47, &killLimit, 47},   // off the steps of 5, yet in range: kept
         {2, 0, &killLimit, 0},
-        {3, 21, &timeLimitMinutes, TIME_LIMIT_MAX},
+        {3, 21, &timeLimitMinutes, 20},
         {3, 0, &timeLimitMinutes, 0},
-        {4, 0, &itemAmount, ITEM_AMOUNT_MIN},
-        {4, 9, &itemAmount, ITEM_AMOUNT_MAX},
-        {5, 0, &healthMultiplier, HEALTH_MULTIPLIER_MIN},
-        {5, 200, &healthMultiplier, HEALTH_MULTIPLIER_MAX},
-        {9, 11, &gameSpeedSetting, GAME_SPEED_MAX},
+        {4, 0, &itemAmount, 1},
+        {4, 9, &itemAmount, 4},
+        {5, 0, &healthMultiplier, 1},
+        {5, 200, &healthMultiplier, 5},
+        {9, 11, &gameSpeedSetting, 10},
         {9, 10, &gameSpeedSetting, 10},
     };
     for (const Case& c : cases) {

@@ -59,7 +59,7 @@ static void afterNumbers(int n) {
 }
 
 TEST_F(Throw, NineFramesOfNineSparklesThenTheSecondHopAtFrameThirty) {
-    for (int k = 0; k < 3; ++k) fillRect(spriteSheet, spriteCell[SPARKLE_CELL + k], sparkleMark(k));
+    for (int k = 0; k < 3; ++k) fillRect(spriteSheet, spriteCell[1051 + k], sparkleMark(k));
     throwPortrait(3);
     const Point origin = setupPortrait[3].sparkleOrigin;
     afterNumbers(0);

@@ -92,9 +92,9 @@ TEST_F(Slides, EndOnTheirWindowsWhateverTheFlipRate) {
     for (int step : {1, 7, 25, 99, 400}) {
         setTickStep(step);
         slideToSubmenu();
-        EXPECT_TRUE(showsWindowFrom(SUBMENU_WINDOW.top)) << "step " << step;
+        EXPECT_TRUE(showsWindowFrom(0)) << "step " << step;
         slideToMainMenu();
-        EXPECT_TRUE(showsWindowFrom(MAIN_MENU_WINDOW.top)) << "step " << step;
+        EXPECT_TRUE(showsWindowFrom(320)) << "step " << step;
     }
     setTickStep(25);
 }
@@ -143,7 +143,7 @@ TEST_F(Snow, AFlakeReachingTheFloorStartsAgainAtTheTopOfItsColumn) {
     snowSpeed[1] = 1.0;
     snowSize[1] = 2;
     animateSnow(SNOW_SUBMENU);
-    EXPECT_DOUBLE_EQ(snowY[1], SNOW_TOP);
+    EXPECT_DOUBLE_EQ(snowY[1], 2.0);
     EXPECT_DOUBLE_EQ(snowX[1], 200.5);
     EXPECT_LE(std::abs(snowDriftX[1]), 0.05 + 1e-12);   // the drift starts again from 0
     EXPECT_GE(snowSpeed[1], 1.0);
@@ -158,8 +158,8 @@ TEST_F(Snow, FlakesWrapAtBothSides) {
     snowX[3] = 636.9;
     snowDriftX[3] = 0.0;
     animateSnow(SNOW_SUBMENU);
-    EXPECT_DOUBLE_EQ(snowX[1], SNOW_ENTER_LEFT);
-    EXPECT_DOUBLE_EQ(snowX[2], SNOW_ENTER_RIGHT);
+    EXPECT_DOUBLE_EQ(snowX[1], 4.0);
+    EXPECT_DOUBLE_EQ(snowX[2], 636.0);
     EXPECT_DOUBLE_EQ(snowX[3], 636.9);
 }
 
@@ -168,8 +168,8 @@ TEST_F(Snow, DriftStaysWithinThreePixels) {
     snowDriftX[2] = -3.0;
     for (int frame = 0; frame < 200; ++frame) {
         animateSnow(SNOW_SUBMENU);
-        ASSERT_LE(snowDriftX[1], SNOW_MAX_DRIFT);
-        ASSERT_GE(snowDriftX[2], -SNOW_MAX_DRIFT);
+        ASSERT_LE(snowDriftX[1], 3.0);
+        ASSERT_GE(snowDriftX[2], -3.0);
     }
 }
 
@@ -181,7 +181,7 @@ static int vanishedAfterOneStep(int variant, double row) {
     }
     animateSnow(variant);
     int vanished = 0;
-    for (int i = 1; i <= SNOW_SHOWN; ++i) vanished += snowY[i] == SNOW_TOP;
+    for (int i = 1; i <= SNOW_SHOWN; ++i) vanished += snowY[i] == 2.0;
     return vanished;
 }
 
@@ -213,9 +213,9 @@ TEST_F(Snow, FlakesAreDrawnInTheirSizesShapes) {
         animateSnow(SNOW_SUBMENU);
         int lit = 0;
         for (int y = 195; y < 205; ++y)
-            for (int x = 95; x < 105; ++x) lit += pixelAt(backBuffer, x, y) == SNOW_COLOUR;
+            for (int x = 95; x < 105; ++x) lit += pixelAt(backBuffer, x, y) == 255;
         EXPECT_EQ(lit, int(shape.pixels.size())) << "size " << int(shape.size);
-        for (const Point& p : shape.pixels) EXPECT_EQ(pixelAt(backBuffer, p.x, p.y), SNOW_COLOUR) << p.x << "," << p.y;
+        for (const Point& p : shape.pixels) EXPECT_EQ(pixelAt(backBuffer, p.x, p.y), 255) << p.x << "," << p.y;
     }
 }
 
@@ -297,10 +297,10 @@ struct ExpectedFlake {
 static ExpectedFlake expectedStep(double y, double speed, int size, bool mainMenu) {
     y += speed;
     double drift = 0.0;
-    bool again = y >= SNOW_FLOOR;
-    if (!again && mainMenu) again = crtRand() % 50 == 0 && y > SNOW_VANISH_ROW;
+    bool again = y >= 470.0;
+    if (!again && mainMenu) again = crtRand() % 50 == 0 && y > 240.0;
     if (again) {
-        y = SNOW_TOP;
+        y = 2.0;
         speed = (crtRand() % 200) / 200.0 * size + 1.0;
     }
     drift += (crtRand() % 11 - 5) / 100.0;
@@ -326,7 +326,7 @@ TEST_F(Snow, AStepDrawsTheVanishingChanceThenTheNewSpeedThenTheDrift) {
             ASSERT_EQ(snowY[i], e.y) << "variant " << variant << " flake " << i;
             ASSERT_EQ(snowSpeed[i], e.speed) << "variant " << variant << " flake " << i;
             ASSERT_EQ(snowDriftX[i], e.drift) << "variant " << variant << " flake " << i;
-            vanished += i % 7 != 0 && e.y == SNOW_TOP;
+            vanished += i % 7 != 0 && e.y == 2.0;
         }
         EXPECT_EQ(crtRand(), nextAfterStep) << "variant " << variant;
         if (variant == SNOW_MAIN_MENU) {

@@ -1,10 +1,10 @@
 // The controls pass: running, firing, aiming, weapon change and the rope key edge.
-#include "match_fixture.h"
+#include "../support/match_fixture.h"
 
-class ControlsTest : public MatchTest {
+class ControlsTest : public MatchFixture {
 protected:
     void SetUp() override {
-        MatchTest::SetUp();
+        MatchFixture::SetUp();
         for (int p = 1; p <= MAX_PLAYERS; ++p) playerFireCooldown[p] = 0;
     }
     void giveWeapon(int p, int character, int slot, int rounds) {
@@ -221,4 +221,38 @@ TEST_F(ControlsTest, WeaponsWithVoicesOfTheirOwn) {
         release(keyFire[1]);
         EXPECT_TRUE(effectPlaying(*c.effect)) << "character " << c.character << " slot " << c.slot;
     }
+}
+
+// The shell's end tests are made once in each living player's turn, after his aim and before his
+// weapon change; one that holds ends the pass there.
+static int endTestCalls, endTestResult;
+static int countingEndTests() {
+    ++endTestCalls;
+    return endTestResult;
+}
+
+TEST_F(ControlsTest, TheRegisteredEndTestsRunInEachLivingPlayersTurn) {
+    setEndOfMatchTests(countingEndTests);
+    endTestCalls = endTestResult = 0;
+    playerDeathTimer[2] = 50;
+    runControls();
+    EXPECT_EQ(endTestCalls, 1);
+    playerDeathTimer[2] = 0;
+    endTestCalls = 0;
+    runControls();
+    EXPECT_EQ(endTestCalls, 2);
+
+    giveWeapon(1, 1, 1, 30);
+    ammo(1, ammoIndexOf(1, 2)) = 5;
+    press(keyLeft[1]);
+    press(keyWeaponChange[1]);
+    press(keyLeft[2]);
+    endTestCalls = 0;
+    endTestResult = 1;
+    runControls();
+    EXPECT_EQ(endTestCalls, 1);
+    EXPECT_LT(playerVelX[1], 0);              // player 1's turn ran up to the tests
+    EXPECT_EQ(playerWeaponSlot[1], 1);        // ... and ended before his weapon change
+    EXPECT_EQ(playerVelX[2], 0);              // player 2 had no turn
+    setEndOfMatchTests(nullptr);
 }

@@ -1,7 +1,7 @@
 // Deaths, credits and the respawn.
-#include "match_fixture.h"
+#include "../support/match_fixture.h"
 
-class DeathTest : public MatchTest {};
+class DeathTest : public MatchFixture {};
 
 TEST_F(DeathTest, TheDeathTimerIsAHundredAndFiftyReferenceFrames) {
     struct Case { float factor; int timer; };

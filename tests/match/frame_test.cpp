@@ -1,11 +1,11 @@
 // The frame: timing and the speed factor, the viewports, sprite clipping, the HUD, the still quarter.
-#include "match_fixture.h"
+#include "../support/match_fixture.h"
 #include <cmath>
 
-class FrameTest : public MatchTest {
+class FrameTest : public MatchFixture {
 protected:
     void SetUp() override {
-        MatchTest::SetUp();
+        MatchFixture::SetUp();
         setTickStep(25);
         lastTimingTick = lastPeriodicTick = headlessClock();
         timingFrameCount = 0;
@@ -13,7 +13,7 @@ protected:
     }
     void TearDown() override {
         setTickStep(25);
-        MatchTest::TearDown();
+        MatchFixture::TearDown();
     }
     static void frames(int count) {
         for (int i = 0; i < count; ++i) runFrame();
@@ -234,7 +234,7 @@ TEST_F(FrameTest, ABarWiderThanItsPictureGoesOnWithThePictureAgain) {
     runFrame();
     EXPECT_EQ(screenPixel(512, 9), ROUNDED_END);
     EXPECT_EQ(screenPixel(512 + 400, 9), SPRITE_INK);
-    EXPECT_EQ(countInViewport(512, 0, 512, 19, ROUNDED_END), HEALTH_BAR_SEGMENT * 19);
+    EXPECT_EQ(countInViewport(512, 0, 512, 19, ROUNDED_END), 25 * 19);
 }
 
 TEST_F(FrameTest, HudTextsStandAtTheirPlaces) {

@@ -1,10 +1,10 @@
 // Movement against the back buffer's image, the probes, the jump, the damping and the camera.
-#include "match_fixture.h"
+#include "../support/match_fixture.h"
 
-class MovementTest : public MatchTest {
+class MovementTest : public MatchFixture {
 protected:
     void SetUp() override {
-        MatchTest::SetUp();
+        MatchFixture::SetUp();
         lastTimingTick = headlessClock();
         timingFrameCount = 0;
         speedFactor = previousSpeedFactor = 1.0f;

@@ -1,8 +1,8 @@
 // The projectile pool and the five spawn modes.
-#include "match_fixture.h"
+#include "../support/match_fixture.h"
 #include <cmath>
 
-class PoolTest : public MatchTest {};
+class PoolTest : public MatchFixture {};
 
 TEST_F(PoolTest, TakesTheLowestFreeSlotAndReusesAFreedOne) {
     spawnProjectile(SPAWN_SCATTER, 300, 300, 13, 0);
@@ -23,7 +23,7 @@ TEST_F(PoolTest, AFullPoolDropsTheSpawn) {
     fillPool(2);
     spawnProjectile(SPAWN_SCATTER, 1, 1, 13, 0);
     EXPECT_EQ(liveProjectiles(13), 0);
-    EXPECT_EQ(liveProjectiles(2), PROJECTILE_SLOTS);
+    EXPECT_EQ(liveProjectiles(2), 499);
     EXPECT_EQ(projectileX[77], 500);
 }
 

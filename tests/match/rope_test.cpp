@@ -1,8 +1,8 @@
 // The rope: the launch scan, the pull, the release and the drawing.
-#include "match_fixture.h"
+#include "../support/match_fixture.h"
 #include <cmath>
 
-class RopeTest : public MatchTest {
+class RopeTest : public MatchFixture {
 protected:
     // The aim marker as the frame leaves it.
     static void aimAt(int p, float angle, int facing) {

@@ -1,6 +1,8 @@
 // The whole program on the headless runner, for tests of every area: a script (and, if wanted,
-// a conf.dat) in a fresh folder of its own, the run's exit code and its dumps.
+// a conf.dat) in a fresh folder of its own, or the program with command-line options alone; the
+// run's exit code, its log and its dumps.
 #pragma once
+#include "directories.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <cstdint>
@@ -9,20 +11,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
 
-// A new, empty folder under the system's temporary folder.
-inline std::filesystem::path freshTestDirectory(const std::string& prefix) {
-    static std::mt19937 generator(std::random_device{}());
-    for (;;) {
-        std::filesystem::path candidate =
-            std::filesystem::temp_directory_path() / (prefix + std::to_string(generator()));
-        if (std::filesystem::create_directory(candidate)) return candidate;
-    }
-}
+// Options for a run without the test's script: the program reads only its command line.
+struct CommandLine {
+    std::string options;
+};
 
 struct GameRun {
     explicit GameRun(const std::string& script, const std::vector<uint8_t>* confDat = nullptr)
@@ -32,11 +29,11 @@ struct GameRun {
             std::ofstream out(directory / "conf.dat", std::ios::binary);
             out.write(reinterpret_cast<const char*>(confDat->data()), std::streamsize(confDat->size()));
         }
-        const std::string command = "cd '" + directory.string() + "' && '" TOMUVAKI_BINARY
-                                    "' --headless --script script.txt --out out --data '" TOMUVAKI_DATA_DIR
-                                    "' > run.log 2>&1";
-        const int status = std::system(command.c_str());
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run("--headless --script script.txt --out out --data '" TOMUVAKI_DATA_DIR "'");
+    }
+
+    explicit GameRun(const CommandLine& commandLine) : directory(freshTestDirectory("tomuvaki-run-")) {
+        run(commandLine.options);
     }
 
     // A failed test keeps the run's folder, for a look at its dumps and log.
@@ -48,6 +45,9 @@ struct GameRun {
         std::error_code ignored;
         std::filesystem::remove_all(directory, ignored);
     }
+
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
 
     bool hasDump(const std::string& name) const {
         return std::filesystem::exists(directory / "out" / (name + ".json"));
@@ -63,10 +63,27 @@ struct GameRun {
     }
 
     std::vector<uint8_t> confDat() const {   // empty when there is none
-        std::ifstream in(directory / "conf.dat", std::ios::binary);
+        return bytes("conf.dat");
+    }
+
+    std::vector<uint8_t> bytes(const std::filesystem::path& file) const {   // empty when there is none
+        std::ifstream in(directory / file, std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::string log() const {   // what the program wrote on its standard output and error
+        const std::vector<uint8_t> text = bytes("run.log");
+        return std::string(text.begin(), text.end());
     }
 
     std::filesystem::path directory;
     int exitCode = -1;
+
+private:
+    void run(const std::string& options) {
+        const std::string command = "cd '" + directory.string() + "' && SDL_AUDIODRIVER=dummy '" TOMUVAKI_BINARY "' " +
+                                    options + " > run.log 2>&1";
+        const int status = std::system(command.c_str());
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
 };

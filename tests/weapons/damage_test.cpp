@@ -1,14 +1,14 @@
 // The player test with damage, healing, the bear trap and the push; the terrain test; craters.
-#include "fixture.h"
+#include "../support/match_fixture.h"
 #include <set>
 
 namespace {
 
-class Damage : public WeaponsFixture {
+class Damage : public MatchFixture {
 protected:
     static constexpr int SLOT = 200;
     void SetUp() override {
-        WeaponsFixture::SetUp();
+        MatchFixture::SetUp();
         playerX[1] = 300;
         playerY[1] = 200;
     }
@@ -235,7 +235,7 @@ TEST_F(Damage, OutsideTheLevelIsSolid) {
 }
 
 TEST_F(Damage, UpdateLeavesTheLevelUnlockedAfterCraters) {
-    groundAt(305, 205, 330, 230);
+    fillLevel(305, 205, 330, 230);
     place(SLOT, 6, 300, 200, 3, 2);
     updateProjectiles();
     EXPECT_EQ(levelSurface->lockCount, 0);

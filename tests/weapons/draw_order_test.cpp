@@ -1,6 +1,6 @@
 // The order in which the weapons draw their random numbers, replayed on a reseeded generator, and
 // the finer points of steering, bouncing and the step order that the other tests leave open.
-#include "fixture.h"
+#include "../support/match_fixture.h"
 #include "weapons/item_types.h"
 #include <cmath>
 
@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint32_t SEED = 4242;
 
-class DrawOrder : public WeaponsFixture {
+class DrawOrder : public MatchFixture {
 protected:
     // After the run, the generator starts again from the same seed for the replay.
     static void replay() { seedRandom(SEED); }
@@ -101,7 +101,7 @@ TEST_F(DrawOrder, PlacementDrawsTheChanceThePlaceThenTheType) {
 // A bounce turns by cos for x and sin for y, the other way round from a spawn's direction.
 TEST_F(DrawOrder, BounceDirection) {
     speedFactor = 1.5f;
-    groundAt(305, 255, 340, 290);
+    fillLevel(305, 255, 340, 290);
     seedRandom(SEED);
     place(1, 52, 300, 250, 3, 0, 1, 500);
     updateProjectiles();
@@ -112,7 +112,7 @@ TEST_F(DrawOrder, BounceDirection) {
 }
 
 TEST_F(DrawOrder, BouncingPiecesDrawTheirDirectionBeforeTheirChanceToEnd) {
-    groundAt(305, 255, 340, 290);
+    fillLevel(305, 255, 340, 290);
     for (uint32_t seed = 1; seed < 200; ++seed) {
         clearProjectiles();
         seedRandom(seed);

@@ -1,10 +1,11 @@
 // The weapons part of the runner's dump: every slot by number, and a level checksum that craters change.
-#include "fixture.h"
+#include "../support/match_fixture.h"
+#include "app/dump.h"
 #include <nlohmann/json.hpp>
 
 namespace {
 
-class Dump : public WeaponsFixture {};
+class Dump : public MatchFixture {};
 
 TEST_F(Dump, SlotsAreArraysIndexedBySlot) {
     place(7, 33, 123.5, 200.25, 1.5, -2, 3, 44, 2);

@@ -1,11 +1,11 @@
 // Flight: the bounds, gravity, timers, steering of the homing kinds, the black hole's pull and
 // the slot order within one update.
-#include "fixture.h"
+#include "../support/match_fixture.h"
 #include <cmath>
 
 namespace {
 
-class Flight : public WeaponsFixture {};
+class Flight : public MatchFixture {};
 
 TEST_F(Flight, LeavingTheLevelFreesTheSlotAtTheBorder) {
     struct Case { double x, y, vx, vy, endX, endY; bool freed; };
@@ -115,11 +115,11 @@ TEST_F(Flight, PestsSteerByOnePixelAFrameUpToTwelve) {
 }
 
 // ---- the black hole
-class BlackHole : public WeaponsFixture {
+class BlackHole : public MatchFixture {
 protected:
     static constexpr int HOLE = 1;
     void SetUp() override {
-        WeaponsFixture::SetUp();
+        MatchFixture::SetUp();
         place(HOLE, 52, 300, 250, 0, 0, 1, 500);
     }
     // The first-frame velocity of something placed at (dx, dy) from the hole.
@@ -173,7 +173,7 @@ TEST_F(BlackHole, PullsItemsAndOtherPlayersButNotItsOwner) {
 }
 
 TEST_F(BlackHole, BouncesAndEndsAtTheFirstBounceAfterItsTime) {
-    groundAt(305, 255, 340, 290);
+    fillLevel(305, 255, 340, 290);
     projectileTimer[HOLE] = 1;
     projectileVelX[HOLE] = 3;
     updateProjectiles();

@@ -1,14 +1,14 @@
 // Items: falling, settling, every item type's effect, the pick-up order, and the surprises.
-#include "fixture.h"
+#include "../support/match_fixture.h"
 #include "weapons/item_types.h"
 #include <set>
 
 namespace {
 
-class Items : public WeaponsFixture {
+class Items : public MatchFixture {
 protected:
     void SetUp() override {
-        WeaponsFixture::SetUp();
+        MatchFixture::SetUp();
         playerX[1] = 300;
         playerY[1] = 200;
     }
@@ -197,7 +197,7 @@ TEST_F(Items, GhostSwarmTimerCountsDown) {
 
 // ---- settling
 TEST_F(Items, SettlingLiftsAnItemOutOfTheGroundFirst) {
-    groundAt(0, 260, FIXTURE_W, FIXTURE_H);
+    fillLevel(0, 260, FIXTURE_W, FIXTURE_H);
     placeItem(1, 2, 200, 230);       // probe at (225, 270); the first air above it is row 259
     itemVelY[1] = 3;
     settleItem(1);
@@ -233,7 +233,7 @@ TEST_F(Items, SettlingAtTheEdgeReadsOutsideAsGround) {
 }
 
 TEST_F(Items, ItemPushedIntoAWallByABlackHoleIsLiftedOut) {
-    groundAt(0, 250, FIXTURE_W, FIXTURE_H);
+    fillLevel(0, 250, FIXTURE_W, FIXTURE_H);
     placeItem(1, 2, 200, 200);
     itemVelY[1] = 15;   // pulled down hard: the probe lands 5 rows into the ground
     updateItems();

@@ -1,32 +1,19 @@
 // A short match on the headless runner, played as players would: two players fire, shots fly,
 // burst and cut craters, and the dump shows it.
 #include "../support/game_run.h"
+#include "../support/script.h"
 
 namespace {
 
-// Main menu -> set-up: two players, Slödä and Kivihyypiö, the mushroom level; then both fire.
-const char* const script = R"(at 5 mouse 541 430
-at 5 click
-at 40 mouse 363 107
-at 40 click
-at 50 mouse 135 115
-at 50 click
-at 175 mouse 225 115
-at 175 click
-at 305 mouse 338 127
-at 305 click
-at 330 dump start
-at 340 key 157 down
-at 340 key 16 down
-at 346 dump flying
-at 380 key 157 up
-at 380 key 16 up
-at 430 dump after
-at 435 quit
-)";
-
 TEST(MatchRun, ShotsFlyBurstAndCutCraters) {
-    GameRun run(script);
+    // Two players, Slödä and Kivihyypiö, on the mushroom level; then both fire.
+    Script s;
+    const int first = setUpMatch(s, {5, 1}, 2);
+    s.dump(first + 25, "start");
+    s.keyDown(first + 35, 157).keyDown(first + 35, 16).dump(first + 41, "flying");
+    s.keyUp(first + 75, 157).keyUp(first + 75, 16);
+    s.dump(first + 125, "after").quit(first + 130);
+    GameRun run(s.str());
     ASSERT_EQ(run.exitCode, 0);
     const nlohmann::json start = run.dump("start"), flying = run.dump("flying"), after = run.dump("after");
     ASSERT_EQ(start["screen"], "match");

@@ -1,12 +1,12 @@
 // The periodic update: power-ups, rain, animation, item placement, projectile frames and trails.
-#include "fixture.h"
+#include "../support/match_fixture.h"
 
 namespace {
 
-class Periodic : public WeaponsFixture {
+class Periodic : public MatchFixture {
 protected:
     void SetUp() override {
-        WeaponsFixture::SetUp();
+        MatchFixture::SetUp();
         itemAmount = 4;
         seedRandom(99);
     }

@@ -1,6 +1,6 @@
 // The fuse and impact recipes, row by row: what each kind spawns, what it becomes, whether it
 // stops and whether it steps back, checked on the pool after one projectile update.
-#include "fixture.h"
+#include "../support/match_fixture.h"
 #include <cmath>
 #include <set>
 
@@ -51,7 +51,7 @@ Outcome expected(const Recipe& recipe, int kind, int timerAfter) {
     return o;
 }
 
-class Recipes : public WeaponsFixture {
+class Recipes : public MatchFixture {
 protected:
     void checkChildren(const Outcome& o) {
         const auto children = kindsIn(1, SLOT - 1);
@@ -82,14 +82,14 @@ protected:
 };
 
 TEST_F(Recipes, EveryFuseDoesWhatItsRowSays) {
-    for (int r = 0; r < fuseRecipeCount; ++r)
-        for (int k = 0; k < RECIPE_KINDS && fuseRecipes[r].kinds[k] != 0; ++k) {
-            const int kind = fuseRecipes[r].kinds[k];
+    for (const KindInfo& row : projectileKinds)
+        if (row.onFuse) {
+            const int kind = row.kind;
             SCOPED_TRACE("fuse of kind " + std::to_string(kind));
             clearProjectiles();
             place(SLOT, kind, X0, Y0, VX, VY, 1, 1, 2);
             updateProjectiles();
-            const Outcome o = expected(fuseRecipes[r], kind, 0);
+            const Outcome o = expected(*row.onFuse, kind, 0);
             checkChildren(o);
             EXPECT_TRUE(o.finalKinds.count(projectileKind[SLOT])) << "became " << int(projectileKind[SLOT]);
             checkPosition(o);
@@ -105,17 +105,17 @@ TEST_F(Recipes, EveryFuseDoesWhatItsRowSays) {
 
 TEST_F(Recipes, EveryImpactDoesWhatItsRowSays) {
     for (const int timer : {1000, 1})
-        for (int r = 0; r < impactRecipeCount; ++r)
-            for (int k = 0; k < RECIPE_KINDS && impactRecipes[r].kinds[k] != 0; ++k) {
-                const int kind = impactRecipes[r].kinds[k];
-                if (findRecipe(fuseRecipes, fuseRecipeCount, kind) && timer == 1) continue;   // its fuse goes first
+        for (const KindInfo& row : projectileKinds)
+            if (row.onImpact) {
+                const int kind = row.kind;
+                if (row.onFuse && timer == 1) continue;   // its fuse goes first
                 SCOPED_TRACE("impact of kind " + std::to_string(kind) + " timer " + std::to_string(timer));
                 clearProjectiles();
                 fillRect(levelSurface, 0, 0, FIXTURE_W, FIXTURE_H, 0);
-                groundAt(305, 205, 330, 230);
+                fillLevel(305, 205, 330, 230);
                 place(SLOT, kind, X0, Y0, VX, VY, 1, timer, 2);
                 updateProjectiles();
-                const Outcome o = expected(impactRecipes[r], kind, timer - 1);
+                const Outcome o = expected(*row.onImpact, kind, timer - 1);
                 checkChildren(o);
                 const int now = projectileKind[SLOT];
                 EXPECT_TRUE(o.finalKinds.count(now)) << "became " << now;
@@ -137,7 +137,7 @@ TEST_F(Recipes, EveryImpactDoesWhatItsRowSays) {
 
 // Spot checks of the table itself against the weapons as players know them.
 TEST_F(Recipes, NukeThrowsFirestormsFireballsAndABlackHole) {
-    groundAt(305, 205, 330, 230);
+    fillLevel(305, 205, 330, 230);
     place(SLOT, 6, X0, Y0, VX, VY);
     updateProjectiles();
     auto c = kindsIn(1, SLOT - 1);
@@ -219,7 +219,7 @@ TEST_F(Recipes, PiecesThrownAndWhatIsLeft) {
         SCOPED_TRACE((c.fuse ? "fuse of kind " : "impact of kind ") + std::to_string(c.kind));
         clearProjectiles();
         fillRect(levelSurface, 0, 0, FIXTURE_W, FIXTURE_H, 0);
-        if (!c.fuse) groundAt(305, 205, 330, 230);
+        if (!c.fuse) fillLevel(305, 205, 330, 230);
         place(SLOT, c.kind, X0, Y0, VX, VY, 1, c.fuse ? 1 : 1000);
         updateProjectiles();
         int pieces = 0;
@@ -243,7 +243,7 @@ TEST_F(Recipes, FirestormFallsThroughTheGroundDiggingATunnel) {
 TEST(RecipeTables, EveryFuseKindHasItsRecipeAndOnlyThose) {
     const std::set<int> fuseKinds = {1, 3, 5, 8, 9, 17, 22, 26, 28, 29, 30, 32, 33, 40, 46, 53, 54};
     for (int kind = 1; kind < KIND_ENTRIES; ++kind)
-        EXPECT_EQ(findRecipe(fuseRecipes, fuseRecipeCount, kind) != nullptr, fuseKinds.count(kind) == 1) << kind;
+        EXPECT_EQ(kindInfo(kind).onFuse != nullptr, fuseKinds.count(kind) == 1) << kind;
 }
 
 TEST(RecipeTables, CraterKinds) {
@@ -256,7 +256,7 @@ TEST(RecipeTables, KindsThatStopWhereTheyLand) {
     // They lie and wait for their fuse; impacts stop them.
     for (int kind : {17, 22, 26, 28, 30, 32, 40, 53, 54}) {
         EXPECT_FALSE(keepsMovingAfterImpact(kind)) << kind;
-        EXPECT_TRUE(findRecipe(fuseRecipes, fuseRecipeCount, kind)) << kind;
+        EXPECT_TRUE(kindInfo(kind).onFuse) << kind;
     }
     for (int kind : {20, 23, 24, 25, 34, 50, 51, 52, 9, 33, 46}) EXPECT_TRUE(keepsMovingAfterImpact(kind)) << kind;
 }

@@ -1,5 +1,5 @@
 // The character, weapon and per-kind tables the weapons read: sprite cells, ammunition, speeds.
-#include "fixture.h"
+#include "../support/match_fixture.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ TEST(SpriteCells, BasicRulesAndSizes) {
     EXPECT_TRUE(same(cell(24, 1), Rect{31, 181, 59, 210}));
     EXPECT_TRUE(same(cell(89, 6), Rect{61, 373, 71, 383}));
     EXPECT_TRUE(same(cell(90, 1), Rect{1, 385, 11, 395}));
-    EXPECT_TRUE(same(cell(6, 1), spriteCell[AIM_MARKER_CELL]));
+    EXPECT_TRUE(same(cell(6, 1), spriteCell[61]));   // the aim marker
     EXPECT_EQ(spriteCell[7].right, 0) << "columns no rule fills stay empty";
 }
 

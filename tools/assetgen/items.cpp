@@ -52,7 +52,7 @@ static void drawPowerUp(Canvas& c) {
 
 static void drawHealingBubble(Canvas& c, const Canvas& sprites) {
     inkedEllipse(c, 25, 27, 20, 19, RAMP_SLIME, 0.25, 0.8);
-    const Rect cell = toRect(spriteCellRule(spriteCellOf(HEALING_BOUNCER_KIND, 1)));
+    const Rect cell = toRect(spriteCellRule(spriteCellOf(KIND_HEALING_BOUNCER, 1)));
     blit(c, crop(sprites, cell), 11, 13);
     fillEllipse(c, 14, 15, 3, 2, shade(RAMP_SLIME, 1.0));
 }

@@ -1,6 +1,7 @@
 // assetgen DATA: writes every picture the game loads into DATA (levels, menu and prize pictures),
 // the resource pictures under DATA/resources, and review sheets under DATA/review.
 #include "tools/assetgen/assetgen.h"
+#include "match/match.h"
 #include "weapons/weapons.h"
 #include <cstdio>
 #include <exception>

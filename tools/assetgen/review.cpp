@@ -44,11 +44,11 @@ static Canvas contactSheet(const std::vector<Tile>& tiles, int scale, int width)
 void writeReviewSheets(const std::string& folder, const Canvas& spriteSheet, const Canvas& itemSheet,
                        const Canvas* characterSheets) {
     std::vector<Tile> sprites;
-    for (const DrawnKind& k : drawnKinds)
-        for (int f = k.firstFrame; f <= k.lastFrame; ++f) {
+    for (const KindInfo& k : projectileKinds)
+        for (int f = 1; f <= k.frames; ++f) {
             const int cell = spriteCellOf(k.kind, f);
             sprites.push_back({crop(spriteSheet, toRect(spriteCellRule(cell))),
-                               std::to_string(k.kind) + "/" + std::to_string(f) + " " + kindName(k.kind, k.what)});
+                               std::to_string(k.kind) + "/" + std::to_string(f) + " " + kindName(k.kind, k.name)});
         }
     sprites.push_back({crop(spriteSheet, toRect(spriteCellRule(AIM_MARKER_CELL))), "AIM 61"});
     for (int i = CHEER_CELLS_FIRST; i <= CHEER_CELLS_LAST; ++i)

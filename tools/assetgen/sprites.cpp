@@ -382,7 +382,7 @@ static void drawGroundFire(Canvas& c, int frame) {
 // ---- the small 10 x 10 cells
 static void drawSmallCell(Canvas& c, int kind, int frame) {
     switch (kind) {
-    case 11: case 12: {   // stone chips
+    case KIND_STONE_CHIP: case KIND_HEAVY_STONE_CHIP: {
         const double a = frame * 1.1 + kind;
         std::vector<Vec> chip;
         for (int i = 0; i < 5; ++i) {
@@ -392,16 +392,16 @@ static void drawSmallCell(Canvas& c, int kind, int frame) {
         inkedPolygon(c, chip, RAMP_ROCK, 0.2, 0.95);
         break;
     }
-    case 13: {   // debris: clods of earth and grit
+    case KIND_DEBRIS: {   // debris: clods of earth and grit
         inkedEllipse(c, 4 + (frame & 1), 5, 2.6, 2.2, RAMP_EARTH, 0.15, 0.85);
         inkedEllipse(c, 7, 3 + frame % 3, 1.6, 1.4, RAMP_ROCK, 0.3, 0.9);
         break;
     }
-    case 14:   // sparkle
+    case KIND_SPARKLE:
         starShape(c, 5, 5, 4.5, 1.5, 4, 0, RAMP_FIRE, 0.8, 1.0);
         putPixel(c, 5, 5, WHITE_INDEX);
         break;
-    case 15:   // blood: drops, splats and, in frame 6, a long falling drip
+    case KIND_BLOOD:   // blood: drops, splats and, in frame 6, a long falling drip
         if (frame == 6) teardrop(c, 5, 6, 2.2, 5, RAMP_BLOOD, 0.3, 0.9);
         else if (frame >= 4) {
             fillEllipse(c, 5, 5, 3.5, 2.5, shade(RAMP_BLOOD, 0.35));
@@ -411,7 +411,7 @@ static void drawSmallCell(Canvas& c, int kind, int frame) {
             inkedEllipse(c, 5, 5, 1.5 + frame * 0.6, 1.5 + frame * 0.6, RAMP_BLOOD, 0.25, 0.95);
         }
         break;
-    case 16: {   // feather
+    case KIND_FEATHER: {
         const double a = frame * 0.9;
         const double dx = std::cos(a) * 4, dy = std::sin(a) * 4;
         fillEllipse(c, 5, 5, 2.2 + std::fabs(dy) * 0.2, 2.2 + std::fabs(dx) * 0.2, shade(RAMP_GREY, 0.9));
@@ -420,20 +420,20 @@ static void drawSmallCell(Canvas& c, int kind, int frame) {
         outlineShape(c, shade(RAMP_GREY, 0.3));
         break;
     }
-    case 17:   // gore lump
+    case KIND_GORE_LUMP:
         inkedEllipse(c, 5, 5, 3.5, 3, RAMP_SLIME, 0.15, 0.8);
         fillEllipse(c, 4, 6, 1.5, 1.2, shade(RAMP_BLOOD, 0.45));
         break;
-    case 18:   // sickle fragment
+    case KIND_SICKLE_FRAGMENT:
         inkedPolygon(c, {{2, 7}, {6, 2}, {8, 3}, {5, 8}}, RAMP_METAL, 0.4, 1.0);
         break;
-    case 19: case 21:   // water drops
-        teardrop(c, 5, 6, kind == 19 ? 2.5 : 2.0, 4.5, RAMP_WATER, 0.35, 1.0);
+    case KIND_WATER_DROP: case KIND_SMALL_WATER_DROP:
+        teardrop(c, 5, 6, kind == KIND_WATER_DROP ? 2.5 : 2.0, 4.5, RAMP_WATER, 0.35, 1.0);
         break;
-    case 20:   // bouncing piece
+    case KIND_BOUNCING_PIECE:
         inkedEllipse(c, 5, 5, 3.5, 3.5, RAMP_FIRE, 0.35, 1.0);
         break;
-    case 90: {   // snow flake
+    case KIND_SNOW_FLAKE: {
         const double a = frame * 0.5;
         for (int k = 0; k < 3; ++k)
             drawLine(c, 5 - std::cos(a + k * 1.05) * 3.5, 5 - std::sin(a + k * 1.05) * 3.5, 5 + std::cos(a + k * 1.05) * 3.5,
@@ -441,7 +441,7 @@ static void drawSmallCell(Canvas& c, int kind, int frame) {
         putPixel(c, 5, 5, WHITE_INDEX);
         break;
     }
-    case 91:   // rain drop: a blue streak
+    case KIND_RAIN_DROP:   // a blue streak
         drawLine(c, 5, 1, 5, 6 + frame, 1, shade(RAMP_WATER, 0.7));
         drawLine(c, 6, 3, 6, 7 + frame / 2, 1, shade(RAMP_WATER, 0.9));
         break;
@@ -454,27 +454,29 @@ static void drawEffect(Canvas& c, int kind, int frame) {
     const double thin = frame >= 3 ? 0.2 * (frame - 2) : 0.0;
     const double mid = c.width / 2.0;
     switch (kind) {
-    case 101: smokeCloud(c, mid, mid, 9 * grow, 1010 + frame, RAMP_GREY, 0.35, 0.95, thin); break;
-    case 102:
+    case KIND_PUFF: smokeCloud(c, mid, mid, 9 * grow, 1010 + frame, RAMP_GREY, 0.35, 0.95, thin); break;
+    case KIND_STONE_BURST:
         smokeCloud(c, mid, mid, 10 * grow, 1020 + frame, RAMP_ROCK, 0.3, 0.9, thin);
         for (int i = 0; i < 6; ++i) {
             const double a = i * 1.05 + frame, r = 4 + frame * 2.2;
             inkedEllipse(c, mid + std::cos(a) * r, mid + std::sin(a) * r, 1.6, 1.3, RAMP_ROCK, 0.2, 0.8);
         }
         break;
-    case 103:
+    case KIND_FLASH:
         starShape(c, mid, mid, 13 - frame * 2.2, 3.5 - frame * 0.5, 4, frame * 0.4, RAMP_FIRE, 0.75, 1.0);
         fillEllipse(c, mid, mid, 3.5 - frame * 0.5, 3.5 - frame * 0.5, WHITE_INDEX);
         break;
-    case 104:
+    case KIND_SPLASH:
         for (int i = 0; i < 7; ++i) {   // a crown of water
             const double a = PI + (i + 0.5) * PI / 7, r = 4 + frame * 2.5;
             teardrop(c, mid + std::cos(a) * r, mid + 6 + std::sin(a) * r * 1.1, 1.8, 3, RAMP_WATER, 0.4, 1.0);
         }
         fillEllipse(c, mid, mid + 8, 6 + frame, 2, shade(RAMP_WATER, 0.6));
         break;
-    case 105: smokeCloud(c, mid, mid, 10 * grow, 1050 + frame, frame & 1 ? RAMP_BLOOD : RAMP_SLIME, 0.2, 0.8, thin); break;
-    case 106: {   // the big explosion: a white core, a fireball, fire in smoke, then smoke
+    case KIND_GORE_CLOUD:
+        smokeCloud(c, mid, mid, 10 * grow, 1050 + frame, frame & 1 ? RAMP_BLOOD : RAMP_SLIME, 0.2, 0.8, thin);
+        break;
+    case KIND_EXPLOSION: {   // the big explosion: a white core, a fireball, fire in smoke, then smoke
         if (frame <= 3) smokeCloud(c, mid, mid + 4, 14 + frame * 6, 1060 + frame, RAMP_GREY, 0.1, 0.55, 0);
         if (frame == 4) smokeCloud(c, mid, mid, 30, 1064, RAMP_GREY, 0.15, 0.6, 0.35);
         const double fire[4] = {16, 27, 24, 0};
@@ -484,8 +486,8 @@ static void drawEffect(Canvas& c, int kind, int frame) {
         if (frame == 1) fillEllipse(c, mid, mid, 7, 7, WHITE_INDEX);
         break;
     }
-    case 107: smokeCloud(c, mid, mid, 9 * grow, 1100 + frame, RAMP_SLIME, 0.3, 0.9, thin); break;
-    case 108: {
+    case KIND_GAS_PUFF: smokeCloud(c, mid, mid, 9 * grow, 1100 + frame, RAMP_SLIME, 0.3, 0.9, thin); break;
+    case KIND_FLAME: {
         const double h[4] = {10, 13, 11, 7};
         for (int k = 0; k < 5; ++k) fireBlob(c, mid + std::sin(k + frame) * 2, 24 - k * h[frame - 1] / 5, 5.5 - k, 1110 + frame * 7 + k, 1.0 - k * 0.1);
         break;
@@ -497,52 +499,53 @@ static void drawEffect(Canvas& c, int kind, int frame) {
 static Canvas drawKindFrame(int kind, int frame, int width, int height) {
     Canvas c = makeCanvas(width, height);
     if (width == 10) { drawSmallCell(c, kind, frame); return c; }
-    if (kind > 100) { drawEffect(c, kind, frame); outlineShape(c, INK); return c; }
+    if (isEffect(kind)) { drawEffect(c, kind, frame); outlineShape(c, INK); return c; }
     Canvas base = makeCanvas(28, 28);
     switch (kind) {
-    case 1: drawSickle(base); base = spun(base, frame, 2.1); break;
-    case 2: drawStone(base); base = spun(base, frame, 1.57); break;
-    case 3: drawFireball(base, frame, 1.0); break;
-    case 4: drawSprinkler(base, frame); break;
-    case 5: drawFireball(base, frame, 0.7); break;
-    case 6: drawNuke(base, frame); break;
-    case 8: drawChicken(base, frame); break;
-    case 9: drawSawBlade(base); base = spun(base, frame, 0.26); break;
-    case 10: drawHomingFace(base, frame); break;
-    case 22: drawClarity(base, frame); break;
-    case 23: drawHomingBouncer(base, frame); break;
-    case 24: drawBolete(base, frame); break;
-    case 25: drawHealingBouncer(base); break;
-    case 26: drawHandGrenade(base); break;
-    case 27: drawRocket(base); break;
-    case 28: drawBearTrap(base); break;
-    case 29: drawPineCone(base); break;
-    case 30: drawGasBomb(base); break;
-    case 32: drawBouncyThing(base); break;
-    case 33: drawFirestorm(base); break;
-    case 34: drawBird(base, frame); break;
-    case 35: drawPistol(base); break;
-    case 36: drawMinigun(base); break;
-    case 37: drawGrenadeLauncher(base); break;
-    case 38: drawMagnum(base); break;
-    case 39: drawShotgun(base); break;
-    case 40: drawPlasticExplosive(base); break;
-    case 41: tracer(base, 2.2, RAMP_FIRE); break;
-    case 42: tracer(base, 1.5, RAMP_FIRE); break;
-    case 43: drawLaunchedGrenade(base); break;
-    case 44: tracer(base, 3.0, RAMP_FIRE); break;
-    case 45: tracer(base, 1.2, RAMP_GREY); break;
-    case 46: drawPlasticFragment(base); break;
-    case 48: drawApple(base, frame); break;
-    case 49: drawLump(base, frame); break;
-    case 50: drawNuisance(base, frame); break;
-    case 51: smokeCloud(base, 14, 14, 11, 5100, RAMP_SLIME, 0.25, 0.85, 0); break;
-    case 52: drawBlackHole(base, frame); break;
-    case 53: drawNapalm(base, frame); break;
-    case 54: drawGroundFire(base, frame); break;
+    case KIND_SICKLE: drawSickle(base); base = spun(base, frame, 2.1); break;
+    case KIND_STONE: drawStone(base); base = spun(base, frame, 1.57); break;
+    case KIND_FIREBALL: drawFireball(base, frame, 1.0); break;
+    case KIND_SPRINKLER: drawSprinkler(base, frame); break;
+    case KIND_SMALL_FIREBALL: drawFireball(base, frame, 0.7); break;
+    case KIND_NUKE: drawNuke(base, frame); break;
+    case KIND_CHICKEN: drawChicken(base, frame); break;
+    case KIND_SAW_BLADE: drawSawBlade(base); base = spun(base, frame, 0.26); break;
+    case KIND_HOMING_FACE: drawHomingFace(base, frame); break;
+    case KIND_CLARITY: drawClarity(base, frame); break;
+    case KIND_HOMING_BOUNCER: drawHomingBouncer(base, frame); break;
+    case KIND_MUSHROOMS: drawBolete(base, frame); break;
+    case KIND_HEALING_BOUNCER: drawHealingBouncer(base); break;
+    case KIND_HAND_GRENADE: drawHandGrenade(base); break;
+    case KIND_ROCKET: drawRocket(base); break;
+    case KIND_BEAR_TRAP: drawBearTrap(base); break;
+    case KIND_CONE_GRENADE: drawPineCone(base); break;
+    case KIND_GAS_BOMB: drawGasBomb(base); break;
+    case KIND_BOUNCY_THING: drawBouncyThing(base); break;
+    case KIND_FIRESTORM: drawFirestorm(base); break;
+    case KIND_BIRD: drawBird(base, frame); break;
+    case KIND_PISTOL: drawPistol(base); break;
+    case KIND_MINIGUN: drawMinigun(base); break;
+    case KIND_GRENADE_LAUNCHER: drawGrenadeLauncher(base); break;
+    case KIND_MAGNUM: drawMagnum(base); break;
+    case KIND_SHOTGUN: drawShotgun(base); break;
+    case KIND_PLASTIC_EXPLOSIVE: drawPlasticExplosive(base); break;
+    case KIND_PISTOL_BULLET: tracer(base, 2.2, RAMP_FIRE); break;
+    case KIND_MINIGUN_BULLET: tracer(base, 1.5, RAMP_FIRE); break;
+    case KIND_LAUNCHED_GRENADE: drawLaunchedGrenade(base); break;
+    case KIND_MAGNUM_BULLET: tracer(base, 3.0, RAMP_FIRE); break;
+    case KIND_PELLET: tracer(base, 1.2, RAMP_GREY); break;
+    case KIND_PLASTIC_FRAGMENT: drawPlasticFragment(base); break;
+    case KIND_APPLE: drawApple(base, frame); break;
+    case KIND_LUMP: drawLump(base, frame); break;
+    case KIND_NUISANCE: drawNuisance(base, frame); break;
+    case KIND_GAS_CLOUD: smokeCloud(base, 14, 14, 11, 5100, RAMP_SLIME, 0.25, 0.85, 0); break;
+    case KIND_BLACK_HOLE: drawBlackHole(base, frame); break;
+    case KIND_NAPALM: drawNapalm(base, frame); break;
+    case KIND_NAPALM_FIRE: drawGroundFire(base, frame); break;
     }
-    if (kind >= 35 && kind <= 40 && frame == 2) base = mirrored(base);   // the left-hand variant
-    if (kind != 28 && kind != 52) outlineShape(base, INK);
+    const bool gun = kind >= KIND_PISTOL && kind <= KIND_PLASTIC_EXPLOSIVE;
+    if (gun && frame == 2) base = mirrored(base);   // the left-hand variant
+    if (kind != KIND_BEAR_TRAP && kind != KIND_BLACK_HOLE) outlineShape(base, INK);
     blit(c, base, 0, 0);
     return c;
 }
@@ -631,8 +634,8 @@ static void place(Canvas& sheet, const Canvas& picture, const Rect& cell) {
 
 Canvas drawSpriteSheet() {
     Canvas sheet = pictureCanvas(Picture::Sprites);
-    for (const DrawnKind& k : drawnKinds)
-        for (int f = k.firstFrame; f <= k.lastFrame; ++f) {
+    for (const KindInfo& k : projectileKinds)
+        for (int f = 1; f <= k.frames; ++f) {
             const Rect cell = toRect(spriteCellRule(spriteCellOf(k.kind, f)));
             place(sheet, drawKindFrame(k.kind, f, cell.right - cell.left, cell.bottom - cell.top), cell);
         }

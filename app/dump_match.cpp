@@ -1,17 +1,15 @@
 // The match's part of the headless runner's state dump: tables under their own names, indexed
 // as in the game (entry 0 included), and the live projectiles counted by kind.
+#include "app/dump.h"
 #include "match/match.h"
 #include "weapons/weapons.h"
-#include "app/app.h"
-#include "app/dump.h"
-#include <nlohmann/json.hpp>
 #include <string>
 
 static nlohmann::json liveProjectilesByKind() {
     int counts[KIND_ENTRIES] = {};
     int live = 0;
     for (int i = 1; i <= PROJECTILE_SLOTS; ++i)
-        if (projectileKind[i] > 0) {
+        if (projectileKind[i] > KIND_NONE) {
             ++counts[projectileKind[i]];
             ++live;
         }

@@ -1,10 +1,8 @@
 // The weapons part of the headless runner's state dump: every projectile and item slot, the
 // ghost swarm and a checksum of the level picture, so that craters show in a test.
-#include "weapons/weapons.h"
-#include "match/match.h"
-#include "app/app.h"
 #include "app/dump.h"
-#include <nlohmann/json.hpp>
+#include "weapons/weapons.h"
+#include "match/state.h"
 
 // FNV-1a over the picture's pixels row by row, without the padding at the end of each row.
 static uint32_t levelChecksum() {

@@ -1,7 +1,8 @@
 // The end tests of a match and the main loop's end, made directly. A quit message waiting in the
 // queue makes the menus they enter leave at once, so each ending shows as a quit.
-#include "helpers.h"
+#include "../support/directories.h"
 #include "app/app.h"
+#include "game/settings.h"
 #include "frontend/frontend.h"
 #include "match/match.h"
 #include "platform/keyboard.h"

@@ -1,9 +1,9 @@
 // The front end's part of the runner's state dump.
-#include "frontend/frontend.h"
-#include "app/app.h"
-#include "match/match.h"
 #include "app/dump.h"
-#include <nlohmann/json.hpp>
+#include "app/app.h"
+#include "game/settings.h"
+#include "frontend/frontend.h"
+#include "match/match.h"
 #include <iterator>
 #include <vector>
 

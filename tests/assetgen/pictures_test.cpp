@@ -276,11 +276,11 @@ TEST(Pictures, EveryGhostCellIsDrawn) {
 // ---- sprite sheet
 TEST(Pictures, NoSpriteCellTheGameDrawsIsEmpty) {
     const Bitmap& b = picture("resources/BITMAP/PATIT.bmp");
-    for (const DrawnKind& k : drawnKinds)
-        for (int f = k.firstFrame; f <= k.lastFrame; ++f) {
+    for (const KindInfo& k : projectileKinds)
+        for (int f = 1; f <= k.frames; ++f) {
             const Rect r = toRect(spriteCellRule(spriteCellOf(k.kind, f)));
             ASSERT_GT(area(r), 0) << k.kind;
-            EXPECT_GT(drawnIn(b, r), area(r) / 20) << "kind " << k.kind << " frame " << f << " (" << k.what << ")";
+            EXPECT_GT(drawnIn(b, r), area(r) / 20) << "kind " << k.kind << " frame " << f << " (" << k.name << ")";
         }
     for (int cell : {AIM_MARKER_CELL, ROPE_HOOK_CELL, CHEER_CELLS_FIRST, CHEER_CELLS_FIRST + 1, CHEER_CELLS_LAST})
         EXPECT_GT(drawnIn(b, toRect(spriteCellRule(cell))), 40) << cell;

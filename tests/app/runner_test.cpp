@@ -1,18 +1,14 @@
 // The scripted runner: the script format and its errors, and a whole headless run with a dump.
+#include "../support/game_run.h"
+#include "../support/script.h"
 #include "app/runner.h"
 #include "platform/backend.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 bool parses(const std::string& script, std::string& error) {
     std::istringstream in(script);
@@ -83,48 +79,23 @@ TEST(FrameLimit, ProgramThatIgnoresTheQuitMessageIsStopped) {
         ::testing::ExitedWithCode(3), "did not end");
 }
 
-struct GameRun {
-    int exitCode;
-    fs::path folder;
-};
-
-// Runs the game in a folder of its own (it may write its settings file there).
-GameRun runGame(const std::string& name, const std::string& script, const std::string& options = "") {
-    fs::path folder = fs::temp_directory_path() / ("tomuvaki_run_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::ofstream(folder / "run.script") << script;
-    std::string command = "cd '" + folder.string() + "' && SDL_AUDIODRIVER=dummy '" TOMUVAKI_BINARY "' " + options +
-                          (script.empty() ? "" : " --script run.script --out out") + " > log.txt 2>&1";
-    int status = std::system(command.c_str());
-    return GameRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder};
-}
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(HeadlessRun, FramesEndsTheProgramWithExitCodeZero) {
-    GameRun run = runGame("frames", "", "--headless --frames 200");
-    EXPECT_EQ(run.exitCode, 0) << readText(run.folder / "log.txt");
-    fs::remove_all(run.folder);
+    GameRun run(CommandLine{"--headless --frames 200"});
+    EXPECT_EQ(run.exitCode, 0) << run.log();
 }
 
 TEST(HeadlessRun, ScriptedRunWritesItsDump) {
-    GameRun run = runGame("dump", "at 2 mouse 100 50\nat 4 key 0x2A down\nat 10 dump shot\nat 12 quit\n");
-    ASSERT_EQ(run.exitCode, 0) << readText(run.folder / "log.txt");
-    ASSERT_TRUE(fs::exists(run.folder / "out" / "shot.png"));
-    std::ifstream png(run.folder / "out" / "shot.png", std::ios::binary);
-    unsigned char header[24] = {};
-    png.read(reinterpret_cast<char*>(header), 24);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 1, 3), "PNG");
-    auto bigEndian = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    Script s;
+    s.mouse(2, 100, 50).keyDown(4, 0x2A).dump(10, "shot").quit(12);
+    GameRun run(s.str());
+    ASSERT_EQ(run.exitCode, 0) << run.log();
+    const std::vector<uint8_t> png = run.bytes("out/shot.png");
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    auto bigEndian = [&](int at) { return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
     EXPECT_EQ(bigEndian(16), 640);   // the menu's whole screen
     EXPECT_EQ(bigEndian(20), 480);
-    nlohmann::json state = nlohmann::json::parse(readText(run.folder / "out" / "shot.json"));
+    const nlohmann::json state = run.dump("shot");
     EXPECT_EQ(state["flip"], 10);
     EXPECT_EQ(state["tick"], 100000 + 10 * 25);
     EXPECT_TRUE(state["screen"].is_string());
@@ -136,49 +107,47 @@ TEST(HeadlessRun, ScriptedRunWritesItsDump) {
     EXPECT_EQ(state["appActive"], 1);
     EXPECT_EQ(state["keyState"][0x2A], 1);   // the menu read the keyboard after the key went down
     EXPECT_EQ(state["keyState"][0x36], 0);
-    fs::remove_all(run.folder);
 }
 
 // An inactive program waits for a message: the events after the focus loss come at once, and a
 // dump among them shows the waiting program.
 TEST(HeadlessRun, FocusReachesTheWindowProcedure) {
-    GameRun run = runGame("focus", "at 3 focus 0\nat 5 dump away\nat 6 focus 1\nat 8 dump back\nat 9 quit\n");
-    ASSERT_EQ(run.exitCode, 0) << readText(run.folder / "log.txt");
-    nlohmann::json away = nlohmann::json::parse(readText(run.folder / "out" / "away.json"));
-    nlohmann::json back = nlohmann::json::parse(readText(run.folder / "out" / "back.json"));
+    Script s;
+    s.focus(3, false).dump(5, "away").focus(6, true).dump(8, "back").quit(9);
+    GameRun run(s.str());
+    ASSERT_EQ(run.exitCode, 0) << run.log();
+    const nlohmann::json away = run.dump("away"), back = run.dump("back");
     EXPECT_EQ(away["appActive"], 0);
     EXPECT_EQ(away["flip"], 3);   // no flip while it waited
     EXPECT_EQ(back["appActive"], 1);
     EXPECT_EQ(back["flip"], 8);
-    fs::remove_all(run.folder);
 }
 
 TEST(HeadlessRun, ScriptWithoutQuitEndsTwoThousandFlipsAfterItsLastEvent) {
-    GameRun run = runGame("noquit", "at 3 dump only\n");
+    Script s;
+    s.dump(3, "only");
+    GameRun run(s.str());
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(readText(run.folder / "log.txt").find("no quit"), std::string::npos) << readText(run.folder / "log.txt");
-    EXPECT_TRUE(fs::exists(run.folder / "out" / "only.json"));
-    fs::remove_all(run.folder);
+    EXPECT_NE(run.log().find("no quit"), std::string::npos) << run.log();
+    EXPECT_TRUE(run.hasDump("only"));
 }
 
 TEST(HeadlessRun, StepChangesTheClock) {
-    GameRun run = runGame("step", "step 10\nat 4 dump a\nat 5 quit\n");
-    ASSERT_EQ(run.exitCode, 0) << readText(run.folder / "log.txt");
-    nlohmann::json state = nlohmann::json::parse(readText(run.folder / "out" / "a.json"));
-    EXPECT_EQ(state["tick"], 100000 + 4 * 10);
-    fs::remove_all(run.folder);
+    Script s;
+    s.step(10).dump(4, "a").quit(5);
+    GameRun run(s.str());
+    ASSERT_EQ(run.exitCode, 0) << run.log();
+    EXPECT_EQ(run.dump("a")["tick"], 100000 + 4 * 10);
 }
 
 TEST(HeadlessRun, BadScriptAndBadOptionsExitWithTwo) {
-    GameRun run = runGame("bad", "at 1 click\nat 2 explode\n");
+    GameRun run("at 1 click\nat 2 explode\n");
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(readText(run.folder / "log.txt").find("run.script:2:"), std::string::npos);
-    fs::remove_all(run.folder);
+    EXPECT_NE(run.log().find("script.txt:2:"), std::string::npos) << run.log();
     for (const char* options : {"--frobnicate", "--frames", "--frames ten", "--step 0", "--window --headless"}) {
-        GameRun bad = runGame("option", "", options);
+        GameRun bad(CommandLine{options});
         EXPECT_EQ(bad.exitCode, 2) << options;
-        EXPECT_NE(readText(bad.folder / "log.txt").find("usage:"), std::string::npos) << options;
-        fs::remove_all(bad.folder);
+        EXPECT_NE(bad.log().find("usage:"), std::string::npos) << options;
     }
 }
 

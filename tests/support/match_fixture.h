@@ -1,29 +1,41 @@
-// A small match without a display: a back buffer and a level picture made here, players placed
-// by hand, keys set straight into the key-state table.
+// A small match without a display, for the match and the weapons tests: a back buffer, a level
+// picture and a crater sheet made here, the game data reset, two players placed by hand out of
+// the way, and keys set straight into the key-state table.
 #pragma once
 #include <gtest/gtest.h>
+#include "surfaces.h"
 #include "match/match.h"
 #include "weapons/weapons.h"
 #include "app/app.h"
+#include "game/settings.h"
 #include "platform/backend.h"
 #include "platform/bitmap.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
+#include <map>
 
-constexpr uint8_t GROUND = 40;          // any index but 0 is solid
+constexpr uint8_t GROUND = 0x1C;        // any index but 0 is solid
 constexpr uint8_t SPRITE_INK = 77;      // what the test pictures are painted with
+constexpr uint8_t SHEET_WHITE = 0xFF;   // the crater sheet's colour key
+constexpr int FIXTURE_W = 1200, FIXTURE_H = 900;
 
-class MatchTest : public ::testing::Test {
+class MatchFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         seedRandom(1234);
+        matchGameSpeed = 0;
         resetGameData();
         menuActive = 0;
         timeLimitMinutes = 0;           // no end test may fire in the middle of a test
         killLimit = 0;
         healthMultiplier = 2;
+        wallsWear = 1;
+        surprisesEnabled = 0;
+        rainEnabled = 0;
+        itemAmount = 2;
+        speedFactor = 1.0f;
         for (int p = 0; p < PLAYER_SLOTS; ++p) {   // the values a game-data reset leaves alone
             playerFireCooldown[p] = playerFirePose[p] = playerAnimHold[p] = 0;
             ropeKeyArmed[p] = weaponChangeHeld[p] = 0;
@@ -37,14 +49,19 @@ protected:
         createKeyboard(nullptr);
         acquireKeyboard();
         useScreen(640, 480);
-        useLevel(1200, 900);
+        useLevel(FIXTURE_W, FIXTURE_H);
+        makeCraterSheet();
+        playerCharacter[1] = 1;
+        playerCharacter[2] = 2;
         setPlayerCount(2);
+        parkPlayers();
     }
 
     void TearDown() override {
         for (Surface*& s : characterSheet) releaseSurface(s);
         releaseSurface(backBuffer);
         releaseSurface(levelSurface);
+        releaseSurface(craterSheet);
         releaseSurface(ghostSheet);
         releaseSurface(healthBarPicture);
         releaseSurface(spriteSheet);
@@ -59,6 +76,9 @@ protected:
     static void startSound() {
         installEmbeddedResources();
         setUpSound();
+        silence();
+    }
+    static void silence() {
         for (int i = 0; i < effectTableCount; ++i)
             if (effectTable[i].handle) stopEffect(*effectTable[i].handle);
     }
@@ -78,6 +98,17 @@ protected:
         levelNumber = 1;
     }
 
+    // Every stamp is solid black on white, so a cut shows exactly where each stamp went.
+    static void makeCraterSheet() {
+        releaseSurface(craterSheet);
+        craterSheet = createSurface(100, 180);
+        fillRect(craterSheet, 0, 0, 100, 180, SHEET_WHITE);
+        craterSheet->colourKey = SHEET_WHITE;
+        for (int cell = 1; cell <= 3; ++cell) fillRect(craterSheet, spriteCell[cell], 0);
+        fillRect(craterSheet, toRect(craterCellMedium), 0);
+        fillRect(craterSheet, toRect(craterCellLarge), 0);
+    }
+
     static void setPlayerCount(int count) {
         playerCount = int8_t(count);
         for (int p = 1; p <= MAX_PLAYERS; ++p) playerHealth[p] = fullHealth(p);
@@ -87,11 +118,10 @@ protected:
 
     // Solid ground in the level picture, right and bottom exclusive.
     static void fillLevel(int left, int top, int right, int bottom, uint8_t index = GROUND) {
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) levelSurface->pixels[y * levelSurface->pitch + x] = index;
+        fillRect(levelSurface, left, top, right, bottom, index);
     }
 
-    static uint8_t screenPixel(int x, int y) { return backBuffer->pixels[y * backBuffer->pitch + x]; }
+    static uint8_t screenPixel(int x, int y) { return pixelAt(backBuffer, x, y); }
 
     // Character sheets painted solid, so players block each other as the real pictures do.
     static void giveCharactersPictures() {
@@ -102,12 +132,35 @@ protected:
         }
     }
 
+    // Far from the middle of the level, where the tests put their projectiles.
+    static void parkPlayers() {
+        playerX[1] = 20;
+        playerY[1] = 20;
+        playerX[2] = 510;
+        playerY[2] = 20;
+    }
+
+    // A player, standing still, with his camera on him.
     static void place(int p, double x, double y) {
         playerX[p] = x;
         playerY[p] = y;
         playerVelX[p] = 0;
         playerVelY[p] = 0;
         updateCamera(p);
+    }
+
+    // A projectile in a slot of its own.
+    static int place(int slot, int kind, double x, double y, double velX = 0, double velY = 0, int owner = 1,
+                     int timer = 0, int frame = 1) {
+        projectileKind[slot] = int8_t(kind);
+        projectileX[slot] = x;
+        projectileY[slot] = y;
+        projectileVelX[slot] = velX;
+        projectileVelY[slot] = velY;
+        projectileOwner[slot] = int8_t(owner);
+        projectileTimer[slot] = timer;
+        projectileFrame[slot] = int8_t(frame);
+        return slot;
     }
 
     // Keys as the keyboard reports them: seen at the controls pass's next read.
@@ -121,6 +174,14 @@ protected:
         for (int i = 1; i <= PROJECTILE_SLOTS; ++i)
             if (projectileKind[i] != 0 && (kind < 0 || projectileKind[i] == kind)) ++count;
         return count;
+    }
+
+    // Live projectiles by kind in slots first..last.
+    static std::map<int, int> kindsIn(int first, int last) {
+        std::map<int, int> counts;
+        for (int i = first; i <= last; ++i)
+            if (projectileKind[i] != 0) ++counts[projectileKind[i]];
+        return counts;
     }
 
     static void fillPool(int8_t kind = 2) {

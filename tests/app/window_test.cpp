@@ -1,5 +1,5 @@
 // The window procedure: the click latch and its expiry, the mouse, activation and closing.
-#include "helpers.h"
+#include "../support/clock.h"
 #include "app/app.h"
 #include "platform/backend.h"
 #include "platform/keyboard.h"
@@ -21,13 +21,13 @@ protected:
 };
 
 TEST_F(ClickLatch, IsKeptUpTo160Milliseconds) {
-    advanceClock(CLICK_EXPIRY_MS);
+    advanceClock(160);
     send(WM_MOUSEMOVE);
     EXPECT_EQ(clickLatch, 1);
 }
 
 TEST_F(ClickLatch, IsForgottenAtTheFirstMessageLater) {
-    advanceClock(CLICK_EXPIRY_MS + 1);
+    advanceClock(161);
     send(WM_MOUSEMOVE);
     EXPECT_EQ(clickLatch, 0);
     EXPECT_EQ(clickTick, headlessClock());

@@ -1,0 +1,24 @@
+// The settings and key bindings: defaults at start-up, changed by the settings menu and conf.dat,
+// read by every layer above the platform.
+#pragma once
+#include <cstdint>
+
+// Per-player tables are indexed by player 1 to 4; entry 0 is never used. Some resets run over
+// more slots (up to 9, and 14 for the rope), so every per-player table has room for them.
+constexpr int MAX_PLAYERS = 4;
+constexpr int PLAYER_SLOTS = 15;
+
+extern int32_t screenWidth, screenHeight;
+extern int32_t killLimit, timeLimitMinutes, rainEnabled, healthMultiplier, itemAmount;
+extern int32_t wallsWear, surprisesEnabled, gameSpeedSetting;
+
+// Each player's keys by DirectInput scan code.
+extern uint8_t keyUp[PLAYER_SLOTS], keyDown[PLAYER_SLOTS], keyLeft[PLAYER_SLOTS], keyRight[PLAYER_SLOTS];
+extern uint8_t keyJump[PLAYER_SLOTS], keyWeaponChange[PLAYER_SLOTS], keyFire[PLAYER_SLOTS], keyRope[PLAYER_SLOTS];
+extern uint8_t keySpareA[PLAYER_SLOTS], keySpareB[PLAYER_SLOTS];
+
+// Not a setting, but read on both sides of the match: 1 while the menus own the display.
+extern uint8_t menuActive;
+
+void setDefaultKeyBindings();      // players 1 to 4
+void setDefaultSettings();         // every setting and key binding as a new player finds them
