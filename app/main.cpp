@@ -8,7 +8,8 @@
 #include <string>
 
 static const char usage[] =
-    "usage: tomuvaki [--window] [--headless] [--frames N] [--script FILE] [--out DIR] [--step MS] [--data DIR]\n";
+    "usage: tomuvaki [--window] [--headless] [--frames N] [--script FILE] [--out DIR] [--step MS] [--data DIR]\n"
+    "                [--scale sharp|integer|nearest]\n";
 
 [[noreturn]] static void badCommandLine(const std::string& why) {
     std::fprintf(stderr, "tomuvaki: %s\n%s", why.c_str(), usage);
@@ -23,8 +24,18 @@ static long numberOption(const std::string& option, const char* text, long low, 
     return value;
 }
 
+static ScaleMode scaleOption(const char* text) {
+    std::string known;
+    for (const ScaleModeName& scale : scaleModeNames) {
+        if (std::string(text) == scale.name) return scale.mode;
+        known += known.empty() ? scale.name : std::string("|") + scale.name;
+    }
+    badCommandLine(std::string("--scale wants ") + known + ", not " + text);
+}
+
 struct CommandLine {
     BackendOptions backend;
+    bool scaleGiven = false;
     bool headlessAsked = false;
     long frames = 0;
     std::string script, out = ".", data;
@@ -45,6 +56,10 @@ static CommandLine readCommandLine(int argc, char** argv) {
         else if (option == "--out") line.out = value();
         else if (option == "--step") line.backend.tickStep = int(numberOption(option, value(), 1, 60000));
         else if (option == "--data") line.data = value();
+        else if (option == "--scale") {
+            line.backend.scale = scaleOption(value());
+            line.scaleGiven = true;
+        }
         else badCommandLine("unknown option " + option);
     }
     // A script or a frame count runs on the repeatable clock of the headless backend.
@@ -75,6 +90,7 @@ int main(int argc, char** argv) {
         setDumpDirectory(line.out);
         startRunner();
     }
+    if (line.scaleGiven) chooseDisplayScale(line.backend.scale);
     int exitCode = WinMain(nullptr, nullptr, "", 1);
     if (scripted) finishRunner();
     stopBackend();
