@@ -28,13 +28,15 @@ struct ScriptEvent {
     EventKind kind = EventKind::Step;
     int a = 0, b = 0;       // step: ms; mouse: x, y; key: code, down; focus: gained
     std::string name;       // dump
-    bool delivered = false;
 };
 
 constexpr uint32_t FLIPS_TO_END_AFTER_QUIT = 500;
 constexpr uint32_t FLIPS_AFTER_SCRIPT_END = 2000;
 
+// Sorted by flip; the events before `nextEvent` are delivered. Events go out only in that order
+// (the due ones after a flip, the next ones while the program waits), so they are a prefix.
 static std::vector<ScriptEvent> events;
+static size_t nextEvent;
 static uint32_t frameLimit;
 static uint32_t quitFlip;          // the flip at which the quit message went out, 0 = not yet
 static uint32_t scriptEndFlip;     // the flip at which the last event was delivered
@@ -123,6 +125,7 @@ static bool parseLine(const std::string& text, uint32_t& currentFlip, std::strin
 
 bool parseScript(std::istream& in, const std::string& name, std::string& error) {
     events.clear();
+    nextEvent = 0;
     uint32_t currentFlip = 0;   // a step takes effect where the line before it stands
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
@@ -169,8 +172,7 @@ static void postQuit() {
     if (!quitFlip) quitFlip = std::max<uint32_t>(flipCount(), 1);
 }
 
-static void deliver(ScriptEvent& e) {
-    e.delivered = true;
+static void deliver(const ScriptEvent& e) {
     const intptr_t point = intptr_t(uint32_t(lastMouseX) | (uint32_t(lastMouseY) << 16));
     switch (e.kind) {
     case EventKind::Step: setTickStep(e.a); break;
@@ -191,13 +193,10 @@ static void deliver(ScriptEvent& e) {
     }
 }
 
-static bool allDelivered() {
-    return std::all_of(events.begin(), events.end(), [](const ScriptEvent& e) { return e.delivered; });
-}
+static bool allDelivered() { return nextEvent == events.size(); }
 
 static void deliverDue(uint32_t flips) {
-    for (ScriptEvent& e : events)
-        if (!e.delivered && e.flip <= flips) deliver(e);
+    while (nextEvent < events.size() && events[nextEvent].flip <= flips) deliver(events[nextEvent++]);
 }
 
 static void afterFlip(uint32_t flips) {
@@ -226,11 +225,11 @@ static bool postsMessage(EventKind kind) {
 }
 
 static bool deliverUntilMessage() {
-    for (ScriptEvent& e : events)
-        if (!e.delivered) {
-            deliver(e);
-            if (postsMessage(e.kind)) return true;
-        }
+    while (nextEvent < events.size()) {
+        const ScriptEvent& e = events[nextEvent++];
+        deliver(e);
+        if (postsMessage(e.kind)) return true;
+    }
     return false;
 }
 
@@ -241,6 +240,6 @@ void startRunner() {
 }
 
 void finishRunner() {
-    size_t left = size_t(std::count_if(events.begin(), events.end(), [](const ScriptEvent& e) { return !e.delivered; }));
+    const size_t left = events.size() - nextEvent;
     if (left) std::fprintf(stderr, "tomuvaki: the program ended with %zu script events not delivered\n", left);
 }
