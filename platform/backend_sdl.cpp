@@ -140,13 +140,18 @@ static void postPointer(int windowX, int windowY) {
     lastPointPosted = point;
 }
 
-// A new mode maps the pointer anew, so its place is posted even where it has not moved.
+// A new mode maps the pointer anew, so its place over the window is posted even where it has
+// not moved. The pointer is asked of the display itself: until it moves, SDL's own idea of it
+// may be stale.
 static void postPointerWhereItIs() {
-    int x = 0, y = 0, windowX = 0, windowY = 0;
+    int x = 0, y = 0, windowX = 0, windowY = 0, width = 0, height = 0;
     SDL_GetGlobalMouseState(&x, &y);
     SDL_GetWindowPosition(window, &windowX, &windowY);
+    SDL_GetWindowSize(window, &width, &height);
     lastPointPosted = -1;
-    postPointer(x - windowX, y - windowY);
+    x -= windowX;
+    y -= windowY;
+    if (0 <= x && x < width && 0 <= y && y < height) postPointer(x, y);
 }
 
 static bool setMode(int width, int height, std::string& error) {
