@@ -32,5 +32,5 @@ extern int mainLoopExitCode;
 int runEndOfMatchTests();
 
 // "start-up", "main-menu", "settings", "keys-player", "keys-list", "gallery", "setup-count",
-// "setup-character", "setup-level", "match" or "results".
+// "setup-character", "setup-level", "waiting", "match" or "results".
 const char* currentScreenName();

@@ -28,7 +28,7 @@ static nlohmann::json effectsPlayingNow() {
 
 void dumpGameState(nlohmann::json& out) {
     out["flip"] = flipCount();
-    out["tick"] = headlessClock();
+    out["tick"] = backendClock();
     out["screen"] = currentScreenName();
     out["effectsPlaying"] = effectsPlayingNow();
     dumpPlatformState(out);

@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/dump.h"
 #include "platform/backend.h"
+#include "platform/journal.h"
 #include "platform/messages.h"
 #include <nlohmann/json.hpp>
 #include <algorithm>
@@ -168,7 +169,7 @@ void writeDump(const std::string& name) {
 }
 
 static void postQuit() {
-    postQuitMessage(0);
+    postInputMessage(WM_QUIT, 0, 0);
     if (!quitFlip) quitFlip = std::max<uint32_t>(flipCount(), 1);
 }
 
@@ -179,14 +180,14 @@ static void deliver(const ScriptEvent& e) {
     case EventKind::Mouse:
         lastMouseX = e.a;
         lastMouseY = e.b;
-        postMessage(WM_MOUSEMOVE, 0, intptr_t(uint32_t(e.a) | (uint32_t(e.b) << 16)));
+        postInputMessage(WM_MOUSEMOVE, 0, intptr_t(uint32_t(e.a) | (uint32_t(e.b) << 16)));
         break;
-    case EventKind::Click: postMessage(WM_LBUTTONDOWN, 1, point); break;
-    case EventKind::RightClick: postMessage(WM_RBUTTONDOWN, 2, point); break;
+    case EventKind::Click: postInputMessage(WM_LBUTTONDOWN, 1, point); break;
+    case EventKind::RightClick: postInputMessage(WM_RBUTTONDOWN, 2, point); break;
     case EventKind::Key: setKeyMatrix(e.a, e.b != 0); break;
     case EventKind::Focus:
         keyboardFocusChanged(e.a != 0);
-        postMessage(WM_ACTIVATEAPP, uintptr_t(e.a), 0);
+        postInputMessage(WM_ACTIVATEAPP, uintptr_t(e.a), 0);
         break;
     case EventKind::Dump: writeDump(e.name); break;
     case EventKind::Quit: postQuit(); break;

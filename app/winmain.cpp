@@ -1,6 +1,7 @@
 // The spine of the program: start-up, the window procedure, the main loop, and the two sequences
 // that hand control between the menus and a match.
 #include "app/app.h"
+#include "app/online.h"
 #include "app/pictures.h"
 #include "frontend/frontend.h"
 #include "game/settings.h"
@@ -105,7 +106,13 @@ static void launchMatch(void* instance, int showCommand) {
 
 void runMainMenu(void* instance, int showCommand) {
     enterMenuMode(instance, showCommand);
-    runMainMenuLoop();
+    if (onlineRequested()) {
+        // The machines gather; the match on every machine at once comes with lockstep.
+        gatherOnlineMatch();
+        quitRequested = 1;
+    } else {
+        runMainMenuLoop();
+    }
     if (displayGaveUp && !quitReceived) {   // nothing to launch on; an end test brings the menu back
         currentScreen = "match";
         return;

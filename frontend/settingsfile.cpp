@@ -2,6 +2,7 @@
 #include "frontend/frontend.h"
 #include "game/settings.h"
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 uint8_t settingsRecord[SETTINGS_RECORD_SIZE];
@@ -80,7 +81,7 @@ static void applyKey(int offset, int bytesRead, uint8_t& binding) {
     binding = settingsRecord[offset];
 }
 
-static void applyRecord(int bytesRead) {
+static void applySettings(int bytesRead) {
     const int code = settingsRecord[OFFSET_DISPLAY_SIZE];
     if (OFFSET_DISPLAY_SIZE < bytesRead && code >= 1 && code <= DISPLAY_SIZES) {
         screenWidth = displaySizes[code].width;
@@ -94,9 +95,15 @@ static void applyRecord(int bytesRead) {
     applySwitch(OFFSET_WALLS_WEAR, bytesRead, wallsWear);
     applySwitch(OFFSET_SURPRISES, bytesRead, surprisesEnabled);
     applyNumber(OFFSET_GAME_SPEED, bytesRead, gameSpeedSetting, 0, GAME_SPEED_MAX);
+<<<<<<< HEAD
     for (const ScaleModeName& scale : scaleModeNames)
         if (OFFSET_DISPLAY_SCALE < bytesRead && settingsRecord[OFFSET_DISPLAY_SCALE] == uint8_t(scale.mode))
             displayScale = scale.mode;
+=======
+}
+
+static void applyKeys(int bytesRead) {
+>>>>>>> main
     for (int p = 1; p <= MAX_PLAYERS; ++p)
         for (int b = 0; b < SETTINGS_KEYS_PER_PLAYER; ++b) applyKey(keyOffset(p, b), bytesRead, keyBlock[b][p]);
 }
@@ -106,6 +113,19 @@ int readSettingsFile(const char* name) {
     if (!file) return -1;
     const int bytesRead = int(std::fread(settingsRecord, 1, SETTINGS_RECORD_SIZE, file));
     std::fclose(file);
-    applyRecord(bytesRead);
+    applySettings(bytesRead);
+    applyKeys(bytesRead);
     return 0;
+}
+
+std::vector<uint8_t> currentSettingsRecord() {
+    fillRecord();
+    return std::vector<uint8_t>(std::begin(settingsRecord), std::end(settingsRecord));
+}
+
+bool applyHostSettings(std::span<const uint8_t> record) {
+    if (record.size() != SETTINGS_RECORD_SIZE) return false;
+    std::copy(record.begin(), record.end(), settingsRecord);
+    applySettings(SETTINGS_RECORD_SIZE);
+    return true;
 }

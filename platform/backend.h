@@ -45,6 +45,7 @@ void backendPumpEvents();            // moves window events into the message que
 void backendWaitEvent();             // blocks until an event arrived (headless: delivers the next scripted one)
 void backendIdle();                  // the queue was found empty: a program that only spins is waiting
 uint32_t backendTicks();             // the millisecond count as the game reads it
+uint32_t backendClock();             // the same without counting as a read, as dumps show it
 void backendSetIcon(const Bitmap* icon, const Bitmap* cursor);   // either may be null
 void backendShowMessage(const char* text, const char* caption);
 void backendSetScale(ScaleMode mode);  // for the settings, which are read after the start
@@ -61,9 +62,10 @@ void backendUnlockAudio();
 void convertFrame(const Surface& frame, const Palette& palette, uint32_t* out, int outPitchPixels);
 void mixAudio(int16_t* out, int frames);              // the mixer: interleaved stereo at the device rate
 void advanceAudio(int frames);                        // the mixer's voices move on without output
+// These three are inputs: they go through the journal (journal.h), as postInputMessage does.
 void keyboardFocusChanged(bool foreground);           // the device is taken away or may be acquired again
 void setKeyMatrix(int directInputCode, bool down);    // what the device reports for one key
-void clearKeyMatrix();
+void clearKeyMatrix();                                // the keyboard's and the input sources' (tests)
 
 // ---- headless controls for the runner and the tests
 uint32_t headlessClock();            // the clock without counting as a read

@@ -2,6 +2,7 @@
 #include "platform/backends.h"
 #include "platform/bitmap.h"
 #include "platform/display.h"
+#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/mixer.h"
@@ -19,9 +20,13 @@ static SDL_Cursor* cursor;
 static SDL_AudioDeviceID audioDevice;
 static bool windowed;
 static int modeWidth, modeHeight;
+<<<<<<< HEAD
 static ScaleMode scaleMode;
 static FlipPacer pacer;
 static intptr_t lastPointPosted = -1;   // the pointer's place in the last move posted; -1 before any
+=======
+static int framesUnshown;   // while a replay runs fast, only every fourth frame is drawn
+>>>>>>> main
 
 static bool start(const BackendOptions& options) {
     windowed = options.windowed;
@@ -198,7 +203,7 @@ static void paceTheFlip() {
 }
 
 static void present(const Surface* frame, const Palette* pal) {
-    if (!renderer || !texture) return;
+    if (!renderer || !texture || framesUnshown) return;
     if (frame && pal && frame->width == modeWidth && frame->height == modeHeight) {
         void* pixels;
         int pitch;
@@ -229,26 +234,33 @@ static void handleKey(const SDL_KeyboardEvent& key, bool down) {
 
 static void handleEvent(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT: postMessage(WM_DESTROY, 0, 0); break;
+    case SDL_QUIT: postInputMessage(WM_DESTROY, 0, 0); break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             bool gained = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
             // A full-screen display given up to another program is lost, as an exclusive display is.
             if (!gained && !windowed) loseDisplay();
             keyboardFocusChanged(gained);
-            postMessage(WM_ACTIVATEAPP, gained ? 1 : 0, 0);
+            postInputMessage(WM_ACTIVATEAPP, gained ? 1 : 0, 0);
         }
         break;
     case SDL_RENDER_DEVICE_RESET:   // the frame texture is gone with the device
         makeFrameTexture();
         loseDisplay();
         break;
+<<<<<<< HEAD
     case SDL_MOUSEMOTION: postPointer(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
         postPointer(e.button.x, e.button.y);
         if (e.button.button == SDL_BUTTON_LEFT) postMessage(WM_LBUTTONDOWN, 1, lastPointPosted);
         if (e.button.button == SDL_BUTTON_RIGHT) postMessage(WM_RBUTTONDOWN, 2, lastPointPosted);
+=======
+    case SDL_MOUSEMOTION: postInputMessage(WM_MOUSEMOVE, 0, pointParameter(e.motion.x, e.motion.y)); break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) postInputMessage(WM_LBUTTONDOWN, 1, pointParameter(e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_RIGHT) postInputMessage(WM_RBUTTONDOWN, 2, pointParameter(e.button.x, e.button.y));
+>>>>>>> main
         break;
     case SDL_KEYDOWN: handleKey(e.key, true); break;
     case SDL_KEYUP: handleKey(e.key, false); break;
@@ -268,6 +280,37 @@ static void waitEvent() {
 }
 
 static uint32_t ticks() { return SDL_GetTicks(); }
+
+// ---- watching a replay: Space pauses, the Right arrow held plays four times as fast, Escape
+// (or closing the window) leaves. These keys are the viewer's; the game gets only the journal's.
+constexpr int FAST_REPLAY_FACTOR = 4;
+static bool replayPaused;
+static bool replayLeft;
+
+static void takeViewerEvents(bool wait) {
+    SDL_Event e;
+    for (bool got = wait ? SDL_WaitEventTimeout(&e, 50) : SDL_PollEvent(&e); got; got = SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) replayLeft = true;
+        if (e.type != SDL_KEYDOWN || e.key.repeat) continue;
+        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) replayLeft = true;
+        if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) replayPaused = !replayPaused;
+    }
+}
+
+static bool paceReplay(uint32_t recordedMilliseconds) {
+    static uint32_t lastFlip = SDL_GetTicks();
+    takeViewerEvents(false);
+    while (replayPaused && !replayLeft) {
+        SDL_RenderPresent(renderer);
+        takeViewerEvents(true);
+    }
+    const bool fast = SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_RIGHT] != 0;
+    framesUnshown = fast ? (framesUnshown + 1) % FAST_REPLAY_FACTOR : 0;
+    const uint32_t due = recordedMilliseconds / (fast ? FAST_REPLAY_FACTOR : 1), elapsed = SDL_GetTicks() - lastFlip;
+    if (elapsed < due) SDL_Delay(due - elapsed);
+    lastFlip = SDL_GetTicks();
+    return !replayLeft;
+}
 
 // A picture as 32-bit colours; its black is see-through.
 static SDL_Surface* pictureWithKey(const Bitmap& bitmap) {
@@ -346,5 +389,11 @@ static void unlockAudio() {
     if (audioDevice) SDL_UnlockAudioDevice(audioDevice);
 }
 
+<<<<<<< HEAD
 const BackendOps sdlBackend = {start,     stop,    setMode,     present,  pumpEvents, waitEvent,  ticks,
                                setIcon,   showMessage, setScale, openAudio, closeAudio, lockAudio, unlockAudio};
+=======
+const BackendOps sdlBackend = {start,       stop,    setMode,     present,   pumpEvents, waitEvent,
+                               ticks,       setIcon, showMessage, openAudio, closeAudio, lockAudio,
+                               unlockAudio, ticks,   paceReplay};
+>>>>>>> main

@@ -33,6 +33,7 @@ uint32_t getTickCount();                     // the millisecond count
 
 // The C runtime's linear congruential generator with 15-bit outputs.
 void seedRandom(uint32_t seed);
+uint32_t randomGeneratorState();             // what seedRandom would set again
 int crtRand();                               // 0..32767
 int randomInt(int n);                        // crtRand() % n, the game's random(n)
 unsigned randomUnsigned(unsigned n);         // unsigned remainder, for the places that say so
