@@ -10,11 +10,8 @@
 
 static const char usage[] =
     "usage: tomuvaki [--window] [--headless] [--frames N] [--script FILE] [--out DIR] [--step MS] [--data DIR]\n"
-<<<<<<< HEAD
+    "                [--host [PORT] [--wait-for N] | --join ADDRESS[:PORT]] [--players N]\n"
     "                [--scale sharp|integer|nearest]\n";
-=======
-    "                [--host [PORT] [--wait-for N] | --join ADDRESS[:PORT]] [--players N]\n";
->>>>>>> main
 
 [[noreturn]] static void badCommandLine(const std::string& why) {
     std::fprintf(stderr, "tomuvaki: %s\n%s", why.c_str(), usage);
@@ -64,13 +61,10 @@ static CommandLine readCommandLine(int argc, char** argv) {
         else if (option == "--out") line.out = value();
         else if (option == "--step") line.backend.tickStep = int(numberOption(option, value(), 1, 60000));
         else if (option == "--data") line.data = value();
-<<<<<<< HEAD
         else if (option == "--scale") {
             line.backend.scale = scaleOption(value());
             line.scaleGiven = true;
-        }
-=======
-        else if (option == "--host") {
+        } else if (option == "--host") {
             line.online.role = line.online.role == OnlineOptions::Join ? badRole() : OnlineOptions::Host;
             const bool portGiven = i + 1 < argc && argv[i + 1][0] != '-';
             if (portGiven) line.online.port = uint16_t(numberOption(option, value(), 1, 65535));
@@ -80,7 +74,6 @@ static CommandLine readCommandLine(int argc, char** argv) {
             if (!parseHostAddress(value(), line.online.address, line.online.port, why)) badCommandLine(why);
         } else if (option == "--players") line.online.players = int(numberOption(option, value(), 1, 4));
         else if (option == "--wait-for") line.online.waitFor = int(numberOption(option, value(), 1, 4));
->>>>>>> main
         else badCommandLine("unknown option " + option);
     }
     if (line.online.role != OnlineOptions::Host && line.online.waitFor)
@@ -115,11 +108,8 @@ int main(int argc, char** argv) {
         setDumpDirectory(line.out);
         startRunner();
     }
-<<<<<<< HEAD
     if (line.scaleGiven) chooseDisplayScale(line.backend.scale);
-=======
     setOnlineOptions(line.online);
->>>>>>> main
     int exitCode = WinMain(nullptr, nullptr, "", 1);
     if (onlineFailed()) exitCode = ONLINE_FAILED_EXIT;
     if (scripted) finishRunner();

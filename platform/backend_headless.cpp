@@ -68,12 +68,6 @@ static void closeAudio() {}
 static void lockAudio() {}
 static void unlockAudio() {}
 
-<<<<<<< HEAD
-const BackendOps headlessBackend = {start,    stop,      setMode,    present,   pumpEvents, waitEvent,
-                                    ticks,    setIcon,   showMessage, setScale, openAudio,  closeAudio,
-                                    lockAudio, unlockAudio};
-=======
-const BackendOps headlessBackend = {start,      stop,      setMode,     present, pumpEvents, waitEvent,
-                                    ticks,      setIcon,   showMessage, openAudio, closeAudio, lockAudio,
-                                    unlockAudio, clock,    paceReplay};
->>>>>>> main
+const BackendOps headlessBackend = {start,   stop,        setMode,  present,   pumpEvents, waitEvent,
+                                    ticks,   setIcon,     showMessage, setScale, openAudio,  closeAudio,
+                                    lockAudio, unlockAudio, clock,     paceReplay};

@@ -20,13 +20,11 @@ static SDL_Cursor* cursor;
 static SDL_AudioDeviceID audioDevice;
 static bool windowed;
 static int modeWidth, modeHeight;
-<<<<<<< HEAD
 static ScaleMode scaleMode;
 static FlipPacer pacer;
 static intptr_t lastPointPosted = -1;   // the pointer's place in the last move posted; -1 before any
-=======
+static bool pointerUnposted;             // a new mode's pointer place is posted at the next pump
 static int framesUnshown;   // while a replay runs fast, only every fourth frame is drawn
->>>>>>> main
 
 static bool start(const BackendOptions& options) {
     windowed = options.windowed;
@@ -141,14 +139,15 @@ static intptr_t pointParameter(int windowX, int windowY) {
 static void postPointer(int windowX, int windowY) {
     const intptr_t point = pointParameter(windowX, windowY);
     if (point == lastPointPosted) return;
-    postMessage(WM_MOUSEMOVE, 0, point);
+    postInputMessage(WM_MOUSEMOVE, 0, point);
     lastPointPosted = point;
 }
 
 // A new mode maps the pointer anew, so its place over the window is posted even where it has
-// not moved. The pointer is asked of the display itself: until it moves, SDL's own idea of it
-// may be stale.
+// not moved; at a pump, like every input, so the journal records it where it arrives. The
+// pointer is asked of the display itself: until it moves, SDL's own idea of it may be stale.
 static void postPointerWhereItIs() {
+    pointerUnposted = false;
     int x = 0, y = 0, windowX = 0, windowY = 0, width = 0, height = 0;
     SDL_GetGlobalMouseState(&x, &y);
     SDL_GetWindowPosition(window, &windowX, &windowY);
@@ -168,7 +167,7 @@ static bool setMode(int width, int height, std::string& error) {
         return false;
     }
     if (windowed) fitWindow();
-    postPointerWhereItIs();
+    pointerUnposted = true;
     return true;
 }
 
@@ -248,19 +247,12 @@ static void handleEvent(const SDL_Event& e) {
         makeFrameTexture();
         loseDisplay();
         break;
-<<<<<<< HEAD
     case SDL_MOUSEMOTION: postPointer(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
         postPointer(e.button.x, e.button.y);
-        if (e.button.button == SDL_BUTTON_LEFT) postMessage(WM_LBUTTONDOWN, 1, lastPointPosted);
-        if (e.button.button == SDL_BUTTON_RIGHT) postMessage(WM_RBUTTONDOWN, 2, lastPointPosted);
-=======
-    case SDL_MOUSEMOTION: postInputMessage(WM_MOUSEMOVE, 0, pointParameter(e.motion.x, e.motion.y)); break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) postInputMessage(WM_LBUTTONDOWN, 1, pointParameter(e.button.x, e.button.y));
-        if (e.button.button == SDL_BUTTON_RIGHT) postInputMessage(WM_RBUTTONDOWN, 2, pointParameter(e.button.x, e.button.y));
->>>>>>> main
+        if (e.button.button == SDL_BUTTON_LEFT) postInputMessage(WM_LBUTTONDOWN, 1, lastPointPosted);
+        if (e.button.button == SDL_BUTTON_RIGHT) postInputMessage(WM_RBUTTONDOWN, 2, lastPointPosted);
         break;
     case SDL_KEYDOWN: handleKey(e.key, true); break;
     case SDL_KEYUP: handleKey(e.key, false); break;
@@ -269,6 +261,7 @@ static void handleEvent(const SDL_Event& e) {
 }
 
 static void pumpEvents() {
+    if (pointerUnposted) postPointerWhereItIs();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
 }
@@ -389,11 +382,6 @@ static void unlockAudio() {
     if (audioDevice) SDL_UnlockAudioDevice(audioDevice);
 }
 
-<<<<<<< HEAD
-const BackendOps sdlBackend = {start,     stop,    setMode,     present,  pumpEvents, waitEvent,  ticks,
-                               setIcon,   showMessage, setScale, openAudio, closeAudio, lockAudio, unlockAudio};
-=======
-const BackendOps sdlBackend = {start,       stop,    setMode,     present,   pumpEvents, waitEvent,
-                               ticks,       setIcon, showMessage, openAudio, closeAudio, lockAudio,
-                               unlockAudio, ticks,   paceReplay};
->>>>>>> main
+const BackendOps sdlBackend = {start,       stop,    setMode,     present,  pumpEvents, waitEvent,
+                               ticks,       setIcon, showMessage, setScale, openAudio,  closeAudio,
+                               lockAudio,   unlockAudio, ticks,   paceReplay};
