@@ -22,6 +22,14 @@ std::vector<Message> drainQueue() {
     return taken;
 }
 
+// A move to the place, then the button: what a click where the pointer was not must bring.
+void expectMoveThenButton(const std::vector<Message>& got, intptr_t place, unsigned button) {
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].message, WM_MOUSEMOVE);
+    EXPECT_EQ(got[0].lParam, place);
+    EXPECT_EQ(got[1].message, button);
+}
+
 void pushButton(uint8_t button, int x, int y) {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -76,10 +84,7 @@ TEST_F(SdlBackend, AClickWithoutMotionIsPrecededByAMoveToItsPlace) {
     clickLatch = 0;
     pushButton(SDL_BUTTON_LEFT, 512, 384);
     std::vector<Message> got = drainQueue();
-    ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].message, WM_MOUSEMOVE);
-    EXPECT_EQ(got[0].lParam, point(320, 240));
-    EXPECT_EQ(got[1].message, WM_LBUTTONDOWN);
+    expectMoveThenButton(got, point(320, 240), WM_LBUTTONDOWN);
     EXPECT_EQ(mouseX, 320);
     EXPECT_EQ(mouseY, 240);
     EXPECT_EQ(clickLatch, 1);
@@ -90,11 +95,7 @@ TEST_F(SdlBackend, AClickWithoutMotionIsPrecededByAMoveToItsPlace) {
     EXPECT_EQ(got[0].message, WM_LBUTTONDOWN);
 
     pushButton(SDL_BUTTON_RIGHT, 100, 50);
-    got = drainQueue();
-    ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].message, WM_MOUSEMOVE);
-    EXPECT_EQ(got[0].lParam, point(62, 31));
-    EXPECT_EQ(got[1].message, WM_RBUTTONDOWN);
+    expectMoveThenButton(drainQueue(), point(62, 31), WM_RBUTTONDOWN);
     EXPECT_EQ(mouseX, 62);
     EXPECT_EQ(mouseY, 31);
 }
@@ -103,19 +104,13 @@ TEST_F(SdlBackend, AClickWhereTheLastMotionEndedAddsNoMove) {
     start(false);
     pushMotion(1023, 767);
     pushButton(SDL_BUTTON_LEFT, 1023, 767);
-    const std::vector<Message> got = drainQueue();
-    ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].message, WM_MOUSEMOVE);
-    EXPECT_EQ(got[0].lParam, point(639, 479));
-    EXPECT_EQ(got[1].message, WM_LBUTTONDOWN);
+    expectMoveThenButton(drainQueue(), point(639, 479), WM_LBUTTONDOWN);
 }
 
 TEST_F(SdlBackend, AWindowAtItsOwnSizeMapsOneToOne) {
     start(true);
     pushButton(SDL_BUTTON_LEFT, 100, 50);
-    const std::vector<Message> got = drainQueue();
-    ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].lParam, point(100, 50));
+    expectMoveThenButton(drainQueue(), point(100, 50), WM_LBUTTONDOWN);
     EXPECT_EQ(mouseX, 100);
     EXPECT_EQ(mouseY, 50);
 }
