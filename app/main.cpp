@@ -11,6 +11,7 @@
 
 struct CommandLine {
     BackendOptions backend;
+    bool scaleGiven = false;
     bool headlessAsked = false;
     long frames = 0;
     std::string script, out = ".", data;
@@ -33,6 +34,15 @@ struct OptionRow {
 [[noreturn]] static void printVersion();
 static long numberOption(const char* option, const char* text, long low, long high);
 
+static ScaleMode scaleOption(const char* text) {
+    std::string known;
+    for (const ScaleModeName& scale : scaleModeNames) {
+        if (std::string(text) == scale.name) return scale.mode;
+        known += known.empty() ? scale.name : std::string("|") + scale.name;
+    }
+    badCommandLine(std::string("--scale wants ") + known + ", not " + text);
+}
+
 static OnlineOptions::Role onlineRole(const CommandLine& line, OnlineOptions::Role wanted) {
     if (line.online.role != OnlineOptions::None && line.online.role != wanted)
         badCommandLine("--host and --join exclude each other");
@@ -54,6 +64,11 @@ static const OptionRow optionTable[] = {
      [](CommandLine& line, const char* v) { line.backend.tickStep = int(numberOption("--step", v, 1, 60000)); }},
     {"--data", "DIR", "look for pictures and waves in DIR first",
      [](CommandLine& line, const char* v) { line.data = v; }},
+    {"--scale", "MODE", "how the picture fills a larger screen: sharp (the default), integer or nearest",
+     [](CommandLine& line, const char* v) {
+         line.backend.scale = scaleOption(v);
+         line.scaleGiven = true;
+     }},
     {"--host", "PORT", "host an online match on UDP port PORT (27500 unless given)",
      [](CommandLine& line, const char* v) {
          line.online.role = onlineRole(line, OnlineOptions::Host);
@@ -172,6 +187,7 @@ int main(int argc, char** argv) {
         setDumpDirectory(line.out);
         startRunner();
     }
+    if (line.scaleGiven) chooseDisplayScale(line.backend.scale);
     setOnlineOptions(line.online);
     int exitCode = WinMain(nullptr, nullptr, "", 1);
     if (onlineFailed()) exitCode = ONLINE_FAILED_EXIT;

@@ -158,7 +158,7 @@ TEST(HeadlessRun, HelpAndVersionPrintAndEndWithZero) {
     const std::string text = help.log();
     EXPECT_EQ(text.rfind("usage: tomuvaki [--window] [--headless] [--frames N]", 0), 0u) << text;
     for (const char* option : {"--window ", "--headless ", "--frames N ", "--script FILE ", "--out DIR ", "--step MS ",
-                               "--data DIR ", "--host [PORT] ", "--join ADDRESS[:PORT] ", "--players N ",
+                               "--data DIR ", "--scale MODE ", "--host [PORT] ", "--join ADDRESS[:PORT] ", "--players N ",
                                "--wait-for N ", "--help ", "--version "}) {
         const size_t at = text.find(std::string("\n  ") + option);
         ASSERT_NE(at, std::string::npos) << option;
