@@ -6,11 +6,13 @@
 #include "frontend/frontend.h"
 #include "game/settings.h"
 #include "match/match.h"
+#include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include "weapons/weapons.h"
+#include <optional>
 
 void* instanceHandle;
 int32_t showCommandGiven;
@@ -173,6 +175,10 @@ bool runMainLoopPass() {
     return true;
 }
 
+static std::optional<ScaleMode> commandLineScale;
+
+void chooseDisplayScale(ScaleMode mode) { commandLineScale = mode; }
+
 int WinMain(void* instance, void*, const char*, int showCommand) {
     setDefaultSettings();
     setEndOfMatchTests(runEndOfMatchTests);
@@ -183,6 +189,8 @@ int WinMain(void* instance, void*, const char*, int showCommand) {
     quitReceived = 0;
     registerWindowProcedure(windowProc);
     readSettingsFile(SETTINGS_FILE_NAME);
+    if (commandLineScale) displayScale = *commandLineScale;
+    backendSetScale(displayScale);
     runMainMenu(instance, showCommand);
     while (runMainLoopPass()) {
     }

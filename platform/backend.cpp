@@ -94,6 +94,8 @@ uint32_t backendTicks() {
 uint32_t backendClock() { return journalClock(ops->clock()); }
 void backendSetIcon(const Bitmap* icon, const Bitmap* cursor) { ops->setIcon(icon, cursor); }
 
+void backendSetScale(ScaleMode mode) { ops->setScale(mode); }
+
 void backendShowMessage(const char* text, const char* caption) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     ops->showMessage(text, caption);
