@@ -5,11 +5,14 @@
 //   at N key CODE down|up    a key by DirectInput scan code (0x.. or decimal)
 //   at N focus 0|1           the program loses or gains the foreground
 //   at N dump NAME           after flip N: NAME.png (the screen) and NAME.json (the state)
+//   at N set NAME [INDEX] V  after flip N: a registered value (a table's entry INDEX) becomes V
 //   at N quit                the quit message, as closing the window gives
 #include "app/runner.h"
 #include "app/app.h"
 #include "app/dump.h"
+#include "app/registry.h"
 #include "platform/backend.h"
+#include "platform/journal.h"
 #include "platform/messages.h"
 #include <nlohmann/json.hpp>
 #include <algorithm>
@@ -21,20 +24,23 @@
 #include <sstream>
 #include <vector>
 
-enum class EventKind { Step, Mouse, Click, RightClick, Key, Focus, Dump, Quit };
+enum class EventKind { Step, Mouse, Click, RightClick, Key, Focus, Dump, Set, Quit };
 
 struct ScriptEvent {
     uint32_t flip = 0;
     EventKind kind = EventKind::Step;
     int a = 0, b = 0;       // step: ms; mouse: x, y; key: code, down; focus: gained
     std::string name;       // dump
-    bool delivered = false;
+    StagedValue staged;     // set
 };
 
 constexpr uint32_t FLIPS_TO_END_AFTER_QUIT = 500;
 constexpr uint32_t FLIPS_AFTER_SCRIPT_END = 2000;
 
+// Sorted by flip; the events before `nextEvent` are delivered. Events go out only in that order
+// (the due ones after a flip, the next ones while the program waits), so they are a prefix.
 static std::vector<ScriptEvent> events;
+static size_t nextEvent;
 static uint32_t frameLimit;
 static uint32_t quitFlip;          // the flip at which the quit message went out, 0 = not yet
 static uint32_t scriptEndFlip;     // the flip at which the last event was delivered
@@ -80,6 +86,13 @@ static bool parseTimed(const std::vector<std::string>& w, ScriptEvent& e, std::s
         expected = 4;
         ok = w.size() == 4 && w[3].find('/') == std::string::npos;
         if (ok) e.name = w[3];
+    } else if (command == "set") {
+        e.kind = EventKind::Set;
+        if (w.size() != 5 && w.size() != 6) {
+            why = "\"set\" wants a name, an index for a table, and a value";
+            return false;
+        }
+        return stageValue(w[3], w.size() == 6 ? &w[4] : nullptr, w.back(), e.staged, why);
     } else if (command == "quit") {
         e.kind = EventKind::Quit;
     } else {
@@ -123,6 +136,7 @@ static bool parseLine(const std::string& text, uint32_t& currentFlip, std::strin
 
 bool parseScript(std::istream& in, const std::string& name, std::string& error) {
     events.clear();
+    nextEvent = 0;
     uint32_t currentFlip = 0;   // a step takes effect where the line before it stands
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
@@ -139,13 +153,25 @@ bool parseScript(std::istream& in, const std::string& name, std::string& error) 
     return true;
 }
 
+// A folder opens as a stream on this system and reads as nothing, so it is refused by name.
 bool loadScript(const std::string& path, std::string& error) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = path + ": is a folder, not a script file";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot be read";
         return false;
     }
-    return parseScript(in, path, error);
+    if (!parseScript(in, path, error)) return false;
+    if (in.bad()) {
+        error = path + ": cannot be read to its end";
+        events.clear();
+        return false;
+    }
+    return true;
 }
 
 void setFrameLimit(uint32_t frames) { frameLimit = frames; }
@@ -165,39 +191,36 @@ void writeDump(const std::string& name) {
 }
 
 static void postQuit() {
-    postQuitMessage(0);
+    postInputMessage(WM_QUIT, 0, 0);
     if (!quitFlip) quitFlip = std::max<uint32_t>(flipCount(), 1);
 }
 
-static void deliver(ScriptEvent& e) {
-    e.delivered = true;
+static void deliver(const ScriptEvent& e) {
     const intptr_t point = intptr_t(uint32_t(lastMouseX) | (uint32_t(lastMouseY) << 16));
     switch (e.kind) {
     case EventKind::Step: setTickStep(e.a); break;
     case EventKind::Mouse:
         lastMouseX = e.a;
         lastMouseY = e.b;
-        postMessage(WM_MOUSEMOVE, 0, intptr_t(uint32_t(e.a) | (uint32_t(e.b) << 16)));
+        postInputMessage(WM_MOUSEMOVE, 0, intptr_t(uint32_t(e.a) | (uint32_t(e.b) << 16)));
         break;
-    case EventKind::Click: postMessage(WM_LBUTTONDOWN, 1, point); break;
-    case EventKind::RightClick: postMessage(WM_RBUTTONDOWN, 2, point); break;
+    case EventKind::Click: postInputMessage(WM_LBUTTONDOWN, 1, point); break;
+    case EventKind::RightClick: postInputMessage(WM_RBUTTONDOWN, 2, point); break;
     case EventKind::Key: setKeyMatrix(e.a, e.b != 0); break;
     case EventKind::Focus:
         keyboardFocusChanged(e.a != 0);
-        postMessage(WM_ACTIVATEAPP, uintptr_t(e.a), 0);
+        postInputMessage(WM_ACTIVATEAPP, uintptr_t(e.a), 0);
         break;
     case EventKind::Dump: writeDump(e.name); break;
+    case EventKind::Set: writeStagedValue(e.staged); break;
     case EventKind::Quit: postQuit(); break;
     }
 }
 
-static bool allDelivered() {
-    return std::all_of(events.begin(), events.end(), [](const ScriptEvent& e) { return e.delivered; });
-}
+static bool allDelivered() { return nextEvent == events.size(); }
 
 static void deliverDue(uint32_t flips) {
-    for (ScriptEvent& e : events)
-        if (!e.delivered && e.flip <= flips) deliver(e);
+    while (nextEvent < events.size() && events[nextEvent].flip <= flips) deliver(events[nextEvent++]);
 }
 
 static void afterFlip(uint32_t flips) {
@@ -222,15 +245,15 @@ static void afterFlip(uint32_t flips) {
 // The program waits for a message: the events come at once, whatever their flips, in script
 // order, until one of them is a message (a key alone does not wake a waiting program).
 static bool postsMessage(EventKind kind) {
-    return kind != EventKind::Dump && kind != EventKind::Step && kind != EventKind::Key;
+    return kind != EventKind::Dump && kind != EventKind::Set && kind != EventKind::Step && kind != EventKind::Key;
 }
 
 static bool deliverUntilMessage() {
-    for (ScriptEvent& e : events)
-        if (!e.delivered) {
-            deliver(e);
-            if (postsMessage(e.kind)) return true;
-        }
+    while (nextEvent < events.size()) {
+        const ScriptEvent& e = events[nextEvent++];
+        deliver(e);
+        if (postsMessage(e.kind)) return true;
+    }
     return false;
 }
 
@@ -241,6 +264,6 @@ void startRunner() {
 }
 
 void finishRunner() {
-    size_t left = size_t(std::count_if(events.begin(), events.end(), [](const ScriptEvent& e) { return !e.delivered; }));
+    const size_t left = events.size() - nextEvent;
     if (left) std::fprintf(stderr, "tomuvaki: the program ended with %zu script events not delivered\n", left);
 }

@@ -1,6 +1,7 @@
 // The spine of the program: start-up, the window procedure, the main loop, and the two sequences
 // that hand control between the menus and a match.
 #include "app/app.h"
+#include "app/online.h"
 #include "bots/bot.h"
 #include "app/pictures.h"
 #include "frontend/frontend.h"
@@ -13,6 +14,7 @@
 #include "platform/sound.h"
 #include "weapons/weapons.h"
 #include <cstring>
+#include <optional>
 
 void* instanceHandle;
 int32_t showCommandGiven;
@@ -141,7 +143,13 @@ static void launchMatch(void* instance, int showCommand) {
 
 void runMainMenu(void* instance, int showCommand) {
     enterMenuMode(instance, showCommand);
-    runMainMenuLoop();
+    if (onlineRequested()) {
+        // The machines gather; the match on every machine at once comes with lockstep.
+        gatherOnlineMatch();
+        quitRequested = 1;
+    } else {
+        runMainMenuLoop();
+    }
     if (displayGaveUp && !quitReceived) {   // nothing to launch on; an end test brings the menu back
         currentScreen = "match";
         return;
@@ -205,6 +213,10 @@ bool runMainLoopPass() {
     return true;
 }
 
+static std::optional<ScaleMode> commandLineScale;
+
+void chooseDisplayScale(ScaleMode mode) { commandLineScale = mode; }
+
 int WinMain(void* instance, void*, const char*, int showCommand) {
     setDefaultSettings();
     setEndOfMatchTests(runEndOfMatchTests);
@@ -215,6 +227,8 @@ int WinMain(void* instance, void*, const char*, int showCommand) {
     quitReceived = 0;
     registerWindowProcedure(windowProc);
     readSettingsFile(SETTINGS_FILE_NAME);
+    if (commandLineScale) displayScale = *commandLineScale;
+    backendSetScale(displayScale);
     runMainMenu(instance, showCommand);
     while (runMainLoopPass()) {
     }

@@ -29,9 +29,11 @@ void copyBench(benchmark::State& state, int width, int height, bool keyed) {
     releaseSurface(src);
 }
 
-// memcpy of the same rows, the yardstick of every copy.
+// memcpy of the same rows, the yardstick of every copy. The width is hidden from the compiler,
+// which otherwise inlines a fixed-size copy that is several times slower than the library's.
 void memcpyBench(benchmark::State& state, int width, int height) {
     std::vector<uint8_t> from(size_t(width) * size_t(height)), to(1024 * 768);
+    benchmark::DoNotOptimize(width);
     for (auto _ : state) {
         for (int y = 0; y < height; ++y) std::memcpy(&to[size_t(y + 50) * 1024 + 100], &from[size_t(y) * size_t(width)], size_t(width));
         benchmark::ClobberMemory();
@@ -42,12 +44,21 @@ void memcpyBench(benchmark::State& state, int width, int height) {
 void BM_SpriteCopyKeyed(benchmark::State& s) { copyBench(s, 70, 70, true); }
 void BM_SpriteCopy(benchmark::State& s) { copyBench(s, 70, 70, false); }
 void BM_SpriteMemcpy(benchmark::State& s) { memcpyBench(s, 70, 70); }
+// The shots' 28-pixel and the fragments' 10-pixel cells: row ends and narrow rows.
+void BM_ShotCopyKeyed(benchmark::State& s) { copyBench(s, 28, 28, true); }
+void BM_ShotMemcpy(benchmark::State& s) { memcpyBench(s, 28, 28); }
+void BM_FragmentCopyKeyed(benchmark::State& s) { copyBench(s, 10, 10, true); }
+void BM_FragmentMemcpy(benchmark::State& s) { memcpyBench(s, 10, 10); }
 void BM_ViewportCopyKeyed(benchmark::State& s) { copyBench(s, 512, 384, true); }
 void BM_ViewportCopy(benchmark::State& s) { copyBench(s, 512, 384, false); }
 void BM_ViewportMemcpy(benchmark::State& s) { memcpyBench(s, 512, 384); }
 BENCHMARK(BM_SpriteCopyKeyed);
 BENCHMARK(BM_SpriteCopy);
 BENCHMARK(BM_SpriteMemcpy);
+BENCHMARK(BM_ShotCopyKeyed);
+BENCHMARK(BM_ShotMemcpy);
+BENCHMARK(BM_FragmentCopyKeyed);
+BENCHMARK(BM_FragmentMemcpy);
 BENCHMARK(BM_ViewportCopyKeyed);
 BENCHMARK(BM_ViewportCopy);
 BENCHMARK(BM_ViewportMemcpy);
@@ -119,7 +130,17 @@ void BM_FlipMemcpy1024x768(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * 1024 * 768);
 }
+// memcpy of the 8-bit screen's bytes (one per pixel), the conversion's yardstick
+void BM_FlipScreenMemcpy1024x768(benchmark::State& state) {
+    std::vector<uint8_t> from(1024 * 768, 7), to(1024 * 768 + 64);
+    for (auto _ : state) {
+        std::memcpy(to.data() + 64, from.data(), from.size());   // a cache line off: no aliasing of low bits
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 1024 * 768);
+}
 BENCHMARK(BM_FlipConversion1024x768);
+BENCHMARK(BM_FlipScreenMemcpy1024x768);
 BENCHMARK(BM_FlipMemcpy1024x768);
 
 }  // namespace

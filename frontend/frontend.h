@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
+#include <vector>
 #include "game/pictures.h"
 #include "platform/display.h"
 
@@ -88,7 +90,7 @@ std::string formatText(const char* pattern, Args... args) {
 // ---- main menu (mainmenu.cpp)
 enum MainMenuRegion { REGION_SETTINGS, REGION_GALLERY, REGION_QUIT, REGION_SETUP, MAIN_MENU_REGIONS };
 extern const Rect mainMenuRegion[MAIN_MENU_REGIONS];   // tested in this order
-constexpr const char* VERSION_TEXT = "Tomuvaki v1.1 ";
+constexpr const char* VERSION_TEXT = "Tomuvaki v" TOMUVAKI_VERSION " ";
 constexpr const char* CREDITS_TEXT = "Tekijä: Tomuvakitiimi ";   // 22 characters: ends at the right edge
 constexpr Point VERSION_AT{1, 1};
 constexpr Point CREDITS_AT{480, 1};
@@ -145,7 +147,13 @@ constexpr int SETTINGS_KEYS_PER_PLAYER = 10;
 constexpr const char* SETTINGS_FILE_NAME = "conf.dat";
 extern uint8_t settingsRecord[SETTINGS_RECORD_SIZE];
 int readSettingsFile(const char* name);
+void readSettingsBytes(const uint8_t* bytes, size_t size);   // the first 80 of them, as from the file
 int writeSettingsFile(const char* name);
+std::vector<uint8_t> currentSettingsRecord();   // the settings and keys in force, as conf.dat keeps them
+// Puts another machine's record in force for an online match: its settings, held to the menu's
+// ranges, but not its keys (each machine's players keep their own). False for a record of
+// another size.
+bool applyHostSettings(std::span<const uint8_t> record);
 // The menu's ranges, which a file read is held to.
 constexpr int KILL_LIMIT_MAX = 50, TIME_LIMIT_MAX = 20;
 constexpr int HEALTH_MULTIPLIER_MIN = 1, HEALTH_MULTIPLIER_MAX = 5;
@@ -189,6 +197,22 @@ constexpr int SPARKLE_CELL = 1051;             // spriteCell of the first of thr
 void throwPortrait(int character, bool computer = false);
 void advanceFlight();                          // the second hop, the sparkles and the counter
 void runMatchSetup();
+
+// ---- waiting for the machines of an online match (waiting.cpp)
+struct WaitingView {
+    std::vector<int> players;   // by machine in joining order, the host first
+    int you = 0;                // this machine's place in that list
+    int inputDelay = 0;         // frames
+    bool hosting = false;       // only the host starts the match
+};
+// Called every frame with whether this machine's player asked to start; fills the view and
+// returns false once the waiting is over.
+using WaitingService = bool (*)(WaitingView& view, bool startAsked);
+extern const MenuLine waitingHeading;
+constexpr int WAITING_LINE_STEP = 25;
+constexpr int SCAN_RETURN = 0x1C;
+std::string waitingMachineText(const WaitingView& view, int machine);
+void runWaitingScreen(WaitingService service);
 
 // ---- results (results.cpp)
 extern int32_t resultsPhase;              // 1, 2, 3 or 6 while the ceremony runs, 0 otherwise

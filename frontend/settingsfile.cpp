@@ -1,8 +1,9 @@
 // conf.dat: the settings and every player's keys as one 80-byte record.
 #include "frontend/frontend.h"
 #include "game/settings.h"
+#include "platform/files.h"
 #include <algorithm>
-#include <string>
+#include <iterator>
 
 uint8_t settingsRecord[SETTINGS_RECORD_SIZE];
 
@@ -16,8 +17,16 @@ enum SettingsOffset {
     OFFSET_WALLS_WEAR = 7,
     OFFSET_SURPRISES = 8,
     OFFSET_GAME_SPEED = 9,
-    OFFSET_BOT_SKILL = 51,      // a byte older files leave 0: they keep the default skill
+    OFFSET_DISPLAY_SCALE = 50,
+    OFFSET_BOT_SKILL = 51,
 };
+
+// Bytes 50 to 79 were reserved: a file keeps what it held there. Settings added since take one
+// byte each, where a file from before holds 0 for the setting's first value:
+//   50       displayScale  (0 sharp, 1 integer, 2 nearest; another value leaves it as it was)
+//   51       botSkill      (1 helppo, 2 normaali, 3 kova; another value, the 0 of a file from
+//                           before among them, leaves it as it was)
+//   52..79   reserved, written back as read
 
 // The bindings of one player's block, in the order the file keeps them.
 static uint8_t* const keyBlock[SETTINGS_KEYS_PER_PLAYER] = {
@@ -38,24 +47,16 @@ static void fillRecord() {
     settingsRecord[OFFSET_WALLS_WEAR] = wallsWear != 0 ? 1 : 0;
     settingsRecord[OFFSET_SURPRISES] = surprisesEnabled != 0 ? 1 : 0;
     settingsRecord[OFFSET_GAME_SPEED] = uint8_t(gameSpeedSetting);
+    settingsRecord[OFFSET_DISPLAY_SCALE] = uint8_t(displayScale);
     settingsRecord[OFFSET_BOT_SKILL] = uint8_t(botSkill);
     for (int p = 1; p <= MAX_PLAYERS; ++p)
         for (int b = 0; b < SETTINGS_KEYS_PER_PLAYER; ++b) settingsRecord[keyOffset(p, b)] = keyBlock[b][p];
 }
 
-// Written beside the old file and renamed over it, so a failed write never loses the settings.
+// A failed write never loses the settings: the old file stays until the new one is whole.
 int writeSettingsFile(const char* name) {
     fillRecord();
-    const std::string temporary = std::string(name) + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return -1;
-    const bool written = std::fwrite(settingsRecord, 1, SETTINGS_RECORD_SIZE, file) == SETTINGS_RECORD_SIZE;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), name) != 0) {
-        std::remove(temporary.c_str());
-        return -1;
-    }
-    return 0;
+    return replaceFile(name, settingsRecord, SETTINGS_RECORD_SIZE) ? 0 : -1;
 }
 
 // A value read from the file is held to the range the settings menu allows. A byte that a
@@ -81,7 +82,7 @@ static void applyKey(int offset, int bytesRead, uint8_t& binding) {
     binding = settingsRecord[offset];
 }
 
-static void applyRecord(int bytesRead) {
+static void applySettings(int bytesRead) {
     const int code = settingsRecord[OFFSET_DISPLAY_SIZE];
     if (OFFSET_DISPLAY_SIZE < bytesRead && code >= 1 && code <= DISPLAY_SIZES) {
         screenWidth = displaySizes[code].width;
@@ -96,15 +97,41 @@ static void applyRecord(int bytesRead) {
     applySwitch(OFFSET_SURPRISES, bytesRead, surprisesEnabled);
     applyNumber(OFFSET_GAME_SPEED, bytesRead, gameSpeedSetting, 0, GAME_SPEED_MAX);
     applySkill(OFFSET_BOT_SKILL, bytesRead, botSkill);
+    for (const ScaleModeName& scale : scaleModeNames)
+        if (OFFSET_DISPLAY_SCALE < bytesRead && settingsRecord[OFFSET_DISPLAY_SCALE] == uint8_t(scale.mode))
+            displayScale = scale.mode;
+}
+
+static void applyKeys(int bytesRead) {
     for (int p = 1; p <= MAX_PLAYERS; ++p)
         for (int b = 0; b < SETTINGS_KEYS_PER_PLAYER; ++b) applyKey(keyOffset(p, b), bytesRead, keyBlock[b][p]);
+}
+
+void readSettingsBytes(const uint8_t* bytes, size_t size) {
+    const int bytesRead = int(std::min(size, size_t(SETTINGS_RECORD_SIZE)));
+    std::copy_n(bytes, bytesRead, settingsRecord);
+    applySettings(bytesRead);
+    applyKeys(bytesRead);
 }
 
 int readSettingsFile(const char* name) {
     std::FILE* file = std::fopen(name, "rb");
     if (!file) return -1;
-    const int bytesRead = int(std::fread(settingsRecord, 1, SETTINGS_RECORD_SIZE, file));
+    uint8_t bytes[SETTINGS_RECORD_SIZE];
+    const size_t bytesRead = std::fread(bytes, 1, SETTINGS_RECORD_SIZE, file);
     std::fclose(file);
-    applyRecord(bytesRead);
+    readSettingsBytes(bytes, bytesRead);
     return 0;
+}
+
+std::vector<uint8_t> currentSettingsRecord() {
+    fillRecord();
+    return std::vector<uint8_t>(std::begin(settingsRecord), std::end(settingsRecord));
+}
+
+bool applyHostSettings(std::span<const uint8_t> record) {
+    if (record.size() != SETTINGS_RECORD_SIZE) return false;
+    std::copy(record.begin(), record.end(), settingsRecord);
+    applySettings(SETTINGS_RECORD_SIZE);
+    return true;
 }

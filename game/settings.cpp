@@ -4,12 +4,14 @@
 // What a new player finds; the program starts with these too, before conf.dat is read.
 struct SettingValues {
     int32_t screenWidth, screenHeight, killLimit, timeLimitMinutes, rainEnabled, healthMultiplier, itemAmount;
-    int32_t wallsWear, surprisesEnabled, gameSpeedSetting, botSkill;
+    int32_t wallsWear, surprisesEnabled, gameSpeedSetting;
+    ScaleMode displayScale;
+    int32_t botSkill;
 };
 static constexpr SettingValues defaults = {
     .screenWidth = 640, .screenHeight = 480, .killLimit = 50, .timeLimitMinutes = 5, .rainEnabled = 0,
     .healthMultiplier = 2, .itemAmount = 2, .wallsWear = 1, .surprisesEnabled = 0, .gameSpeedSetting = 0,
-    .botSkill = BOT_SKILL_NORMAL};
+    .displayScale = ScaleMode::Sharp, .botSkill = BOT_SKILL_NORMAL};
 
 int32_t screenWidth = defaults.screenWidth, screenHeight = defaults.screenHeight;
 int32_t killLimit = defaults.killLimit, timeLimitMinutes = defaults.timeLimitMinutes;
@@ -17,6 +19,7 @@ int32_t rainEnabled = defaults.rainEnabled, healthMultiplier = defaults.healthMu
 int32_t itemAmount = defaults.itemAmount, wallsWear = defaults.wallsWear;
 int32_t surprisesEnabled = defaults.surprisesEnabled, gameSpeedSetting = defaults.gameSpeedSetting;
 int32_t botSkill = defaults.botSkill;
+ScaleMode displayScale = defaults.displayScale;
 
 uint8_t keyUp[PLAYER_SLOTS], keyDown[PLAYER_SLOTS], keyLeft[PLAYER_SLOTS], keyRight[PLAYER_SLOTS];
 uint8_t keyJump[PLAYER_SLOTS], keyWeaponChange[PLAYER_SLOTS], keyFire[PLAYER_SLOTS], keyRope[PLAYER_SLOTS];
@@ -65,4 +68,5 @@ void setDefaultSettings() {
     surprisesEnabled = defaults.surprisesEnabled;
     gameSpeedSetting = defaults.gameSpeedSetting;
     botSkill = defaults.botSkill;
+    displayScale = defaults.displayScale;
 }

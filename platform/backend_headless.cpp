@@ -52,8 +52,12 @@ static uint32_t ticks() {
     return clockNow;
 }
 
+static uint32_t clock() { return clockNow; }
+static bool paceReplay(uint32_t) { return true; }   // headless plays a journal at full speed
+
 static void setIcon(const Bitmap*, const Bitmap*) {}
 static void showMessage(const char*, const char*) {}
+static void setScale(ScaleMode) {}
 
 // A device that is always there, so effects play and finish with the clock.
 static bool openAudio(int& rate, int, int) {
@@ -64,5 +68,6 @@ static void closeAudio() {}
 static void lockAudio() {}
 static void unlockAudio() {}
 
-const BackendOps headlessBackend = {start,  stop,        setMode,   present,   pumpEvents, waitEvent,  ticks,
-                                    setIcon, showMessage, openAudio, closeAudio, lockAudio, unlockAudio};
+const BackendOps headlessBackend = {start,   stop,        setMode,  present,   pumpEvents, waitEvent,
+                                    ticks,   setIcon,     showMessage, setScale, openAudio,  closeAudio,
+                                    lockAudio, unlockAudio, clock,     paceReplay};

@@ -48,7 +48,12 @@ static fs::path executableDirectory() {
 static bool readWholeFile(const fs::path& path, std::vector<uint8_t>& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    out.clear();
+    char chunk[1 << 16];   // in large reads: a character at a time, a level picture took milliseconds
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        out.insert(out.end(), chunk, chunk + in.gcount());
+    }
     return !in.bad();
 }
 

@@ -54,22 +54,58 @@ static void copyRows(uint8_t* to, int toPitch, const uint8_t* from, int fromPitc
     for (int row = 0; row < height; ++row) std::memmove(to + row * toPitch, from + row * fromPitch, size_t(width));
 }
 
-// Sixteen pixels at a time: a pixel equal to the key keeps what the destination holds.
+// A pixel equal to the key keeps what the destination holds, in blocks of 16, 8 or 4 pixels.
 typedef uint8_t Pixels16 __attribute__((vector_size(16)));
 
-static void copyRowKeyed(uint8_t* to, const uint8_t* from, int width, uint8_t key) {
-    const Pixels16 keys = {key, key, key, key, key, key, key, key, key, key, key, key, key, key, key, key};
-    int i = 0;
-    for (; i + 16 <= width; i += 16) {
-        Pixels16 s, d;
-        std::memcpy(&s, from + i, 16);
-        std::memcpy(&d, to + i, 16);
-        Pixels16 keep = (Pixels16)(s == keys);
-        d = (d & keep) | (s & ~keep);
-        std::memcpy(to + i, &d, 16);
+static Pixels16 blend(Pixels16 s, Pixels16 d, uint8_t key) {
+    const Pixels16 keep = (Pixels16)(s == key);
+    return (d & keep) | (s & ~keep);
+}
+
+// In a word the top bit of each byte of `differ` tells whether that pixel differs from the key,
+// without carries between the bytes.
+template <typename Word>
+static Word blend(Word s, Word d, uint8_t key) {
+    constexpr Word ones = Word(~Word(0)) / 0xFF, low7 = ones * 0x7F, high = ones * 0x80;
+    const Word x = s ^ Word(ones * key);
+    const Word differ = (((x & low7) + low7) | x) & high;
+    const Word take = (differ >> 7) * 0xFF;
+    return (d & ~take) | (s & take);
+}
+
+template <typename Block>
+static Block blendAt(uint8_t* to, const uint8_t* from, uint8_t key) {
+    Block s, d;
+    std::memcpy(&s, from, sizeof s);
+    std::memcpy(&d, to, sizeof d);
+    return blend(s, d, key);
+}
+
+// A row of at least one block. The last block ends at the row's end and overlaps the one before
+// it; it is blended from the destination as it was and stored last, so the overlap gets the same
+// pixels twice and no load waits on a store it partly overlaps.
+template <typename Block>
+static void copyRowKeyedIn(uint8_t* to, const uint8_t* from, int width, uint8_t key) {
+    constexpr int n = int(sizeof(Block));
+    const Block last = blendAt<Block>(to + width - n, from + width - n, key);
+    for (int i = 0; i + n < width; i += n) {
+        const Block b = blendAt<Block>(to + i, from + i, key);
+        std::memcpy(to + i, &b, n);
     }
-    for (; i < width; ++i)
-        if (from[i] != key) to[i] = from[i];
+    std::memcpy(to + width - n, &last, n);
+}
+
+static void copyRowKeyed(uint8_t* to, const uint8_t* from, int width, uint8_t key) {
+    if (width >= 16) {
+        copyRowKeyedIn<Pixels16>(to, from, width, key);
+    } else if (width >= 8) {
+        copyRowKeyedIn<uint64_t>(to, from, width, key);
+    } else if (width >= 4) {
+        copyRowKeyedIn<uint32_t>(to, from, width, key);
+    } else {
+        for (int i = 0; i < width; ++i)
+            if (from[i] != key) to[i] = from[i];
+    }
 }
 
 static void copyRowsKeyed(uint8_t* to, int toPitch, const uint8_t* from, int fromPitch, int width, int height,

@@ -3,8 +3,11 @@
 #include "game/settings.h"
 #include "frontend/frontend.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fstream>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -29,6 +32,13 @@ protected:
         EXPECT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
         return readBytes();
     }
+    // Every name in the working folder, sorted.
+    static std::vector<std::string> folderNames() {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     ScratchDirectory scratch;
 };
 
@@ -45,7 +55,7 @@ TEST_F(SettingsFile, TheDefaultsWriteTheirBytes) {
     EXPECT_EQ(bytes[51], 2);   // the computer players' skill: "normaali"
     for (int i = 50; i < 80; ++i)
         if (i != 51) EXPECT_EQ(bytes[i], 0) << i;
-    EXPECT_FALSE(fs::exists("conf.dat.tmp"));
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"conf.dat"}));   // no temporary file left
 }
 
 TEST_F(SettingsFile, EverySettingAndKeyRoundTrips) {
@@ -87,10 +97,43 @@ TEST_F(SettingsFile, ReservedBytesOfAReadFileAreWrittenBack) {
     ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
     ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
     const std::vector<uint8_t> again = readBytes();
-    for (int i = 50; i < 80; ++i)
-        if (i != 51) EXPECT_EQ(again[i], uint8_t(i * 3)) << i;
-    EXPECT_EQ(again[51], 2);   // 153 is no skill: the default stays and is written
+    for (int i = 52; i < 80; ++i) EXPECT_EQ(again[i], uint8_t(i * 3)) << i;
+    EXPECT_EQ(again[50], 0);   // the display scale's byte: 150 is no scale, so sharp stayed and is written
+    EXPECT_EQ(again[51], 2);   // the skill's: 153 is no skill, so "normaali" stayed and is written
     EXPECT_EQ(again[1], 0);
+}
+
+TEST_F(SettingsFile, TheDisplayScaleKeepsItsByte) {
+    const struct { ScaleMode mode; uint8_t byte; } modes[] = {
+        {ScaleMode::Sharp, 0}, {ScaleMode::Integer, 1}, {ScaleMode::Nearest, 2}};
+    for (const auto& m : modes) {
+        displayScale = m.mode;
+        ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
+        EXPECT_EQ(readBytes()[50], m.byte);
+        displayScale = ScaleMode::Integer == m.mode ? ScaleMode::Nearest : ScaleMode::Integer;
+        ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+        EXPECT_EQ(displayScale, m.mode) << int(m.byte);
+    }
+}
+
+TEST_F(SettingsFile, AnOldFileGivesTheSharpScaleAndABadByteKeepsTheScaleInForce) {
+    std::vector<uint8_t> bytes = defaultFile();
+    bytes[50] = 0;   // as every file before the scale was kept
+    writeBytes(bytes);
+    displayScale = ScaleMode::Nearest;
+    ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+    EXPECT_EQ(displayScale, ScaleMode::Sharp);
+    for (uint8_t bad : {3, 255}) {
+        bytes[50] = bad;
+        writeBytes(bytes);
+        displayScale = ScaleMode::Integer;
+        ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+        EXPECT_EQ(displayScale, ScaleMode::Integer) << int(bad);
+    }
+    bytes.resize(50);   // a short file does not reach the byte
+    writeBytes(bytes);
+    ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+    EXPECT_EQ(displayScale, ScaleMode::Integer);
 }
 
 // The computer players' skill in byte 51: the menu's three values are taken, anything else
@@ -237,13 +280,54 @@ TEST_F(SettingsFile, AnEmptyFileChangesNothing) {
     EXPECT_EQ(healthMultiplier, 2);
 }
 
+// A write that stops half way (here at a file size limit of 40 bytes) keeps the old file.
 TEST_F(SettingsFile, AFailedWriteLeavesTheOldFileWhole) {
     const std::vector<uint8_t> before = defaultFile();
-    fs::create_directory("conf.dat.tmp");   // the temporary file cannot be made
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 40;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     killLimit = 5;
-    EXPECT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), -1);
+    const int result = writeSettingsFile(SETTINGS_FILE_NAME);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+    EXPECT_EQ(result, -1);
     EXPECT_EQ(readBytes(), before);
     EXPECT_EQ(killLimit, 5);   // the settings stay in force for the run
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"conf.dat"}));
+}
+
+// A folder in the file's place cannot be replaced: it stays, and no temporary file is left.
+TEST_F(SettingsFile, ARenameThatFailsLeavesNoTemporaryFile) {
+    fs::create_directories("conf.dat/inside");
+    EXPECT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), -1);
+    EXPECT_TRUE(fs::is_directory("conf.dat/inside"));
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"conf.dat"}));
+}
+
+// Links planted where a temporary file might go, and conf.dat itself a link: nothing is written
+// through any of them, and conf.dat ends as a regular file of its own.
+TEST_F(SettingsFile, PlantedLinksAreNeverFollowed) {
+    std::ofstream("victim") << "keep me";
+    fs::create_symlink("victim", "conf.dat.tmp");
+    fs::create_symlink("made-through-a-link", "conf.dat.new");   // dangling: following would create it
+    fs::create_symlink("victim", SETTINGS_FILE_NAME);
+    killLimit = 35;
+    ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
+    std::ifstream victim("victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), std::istreambuf_iterator<char>()), "keep me");
+    EXPECT_FALSE(fs::exists("made-through-a-link"));
+    EXPECT_TRUE(fs::is_symlink("conf.dat.tmp"));
+    EXPECT_EQ(fs::read_symlink("conf.dat.tmp"), "victim");
+    EXPECT_FALSE(fs::is_symlink(SETTINGS_FILE_NAME));
+    ASSERT_TRUE(fs::is_regular_file(SETTINGS_FILE_NAME));
+    const std::vector<uint8_t> bytes = readBytes();
+    ASSERT_EQ(bytes.size(), size_t(SETTINGS_RECORD_SIZE));
+    EXPECT_EQ(bytes[2], 35);
+    EXPECT_EQ(fs::status(SETTINGS_FILE_NAME).permissions() & fs::perms::owner_write, fs::perms::owner_write);
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"conf.dat", "conf.dat.new", "conf.dat.tmp", "victim"}));
 }
 
 TEST_F(SettingsFile, AnUnwritablePlaceIsSilentlySkipped) {
@@ -266,4 +350,26 @@ TEST_F(SettingsFile, AReadOnlyFolderKeepsTheOldFileAndTheSettings) {
     fs::permissions(scratch.path, fs::perms::owner_all);
     EXPECT_EQ(readBytes(), before);
     EXPECT_EQ(killLimit, 10);
+}
+
+TEST_F(SettingsFile, AHostsRecordBringsItsSettingsButNotItsKeys) {
+    std::vector<uint8_t> host = currentSettingsRecord();
+    ASSERT_EQ(host.size(), 80u);
+    host[0] = 4, host[2] = 99, host[3] = 7, host[7] = 0, host[9] = 3;   // 1024 x 768, kill limit past 50
+    host[10] = 0x10;                                                    // player 1's up key
+    const uint8_t ownUp = keyUp[1];
+    ASSERT_TRUE(applyHostSettings(host));
+    EXPECT_EQ(screenWidth, 1024);
+    EXPECT_EQ(screenHeight, 768);
+    EXPECT_EQ(killLimit, 50);
+    EXPECT_EQ(timeLimitMinutes, 7);
+    EXPECT_EQ(wallsWear, 0);
+    EXPECT_EQ(gameSpeedSetting, 3);
+    EXPECT_EQ(keyUp[1], ownUp);
+
+    setDefaultSettings();
+    for (size_t size : {0, 79, 81}) {
+        EXPECT_FALSE(applyHostSettings(std::vector<uint8_t>(size, 3))) << size;
+        EXPECT_EQ(timeLimitMinutes, 5) << size;
+    }
 }

@@ -20,6 +20,12 @@ public:
     Script& focus(int flip, bool active) { return line(flip, active ? "focus 1" : "focus 0"); }
     Script& dump(int flip, const std::string& name) { return line(flip, "dump " + name); }
     Script& quit(int flip) { return line(flip, "quit"); }
+    Script& set(int flip, const std::string& name, const std::string& value) {
+        return line(flip, "set " + name + ' ' + value);
+    }
+    Script& set(int flip, const std::string& name, int index, const std::string& value) {
+        return set(flip, name, std::to_string(index) + ' ' + value);
+    }
     Script& step(int milliseconds) {
         text += "step " + std::to_string(milliseconds) + '\n';
         return *this;

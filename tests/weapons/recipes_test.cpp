@@ -3,6 +3,8 @@
 #include "../support/match_fixture.h"
 #include <cmath>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -49,6 +51,24 @@ Outcome expected(const Recipe& recipe, int kind, int timerAfter) {
     o.finalKinds.insert(finalKind);
     if (mayBecome) o.finalKinds.insert(mayBecomeKind);
     return o;
+}
+
+
+// A row in words, for the table written out below.
+std::string describe(const Outcome& o) {
+    std::string text;
+    for (const auto& [kind, most] : o.most) {
+        const int fewest = o.fewest.count(kind) ? o.fewest.at(kind) : 0;
+        text += std::to_string(kind) + "x" + (fewest == most ? "" : std::to_string(fewest) + "-") + std::to_string(most) + " ";
+    }
+    if (o.ownerless) text += "ownerless " + std::to_string(o.ownerless) + " ";
+    text += "->";
+    for (int k : o.finalKinds) text += " " + std::to_string(k);
+    if (o.stepsBack) text += ", back";
+    if (o.stops) text += ", stop";
+    if (o.resetsFrame) text += ", frame";
+    if (o.bounces) text += ", bounce";
+    return text;
 }
 
 class Recipes : public MatchFixture {
@@ -259,6 +279,97 @@ TEST(RecipeTables, KindsThatStopWhereTheyLand) {
         EXPECT_TRUE(kindInfo(kind).onFuse) << kind;
     }
     for (int kind : {20, 23, 24, 25, 34, 50, 51, 52, 9, 33, 46}) EXPECT_TRUE(keepsMovingAfterImpact(kind)) << kind;
+}
+
+// The rows written out, so that a wrong row fails here even where the engine follows it
+// faithfully: children by kind (fewest-most), those without owner, what the kind becomes, and
+// whether it steps back, stops, resets its frame or bounces.
+TEST(RecipeTables, EveryRowSaysWhatItShould) {
+    const std::pair<int, const char*> fuses[] = {
+        {1, "18x14 -> 101, frame"},
+        {3, "13x14 -> 106, stop, frame"},
+        {5, "13x14 -> 106, stop, frame"},
+        {8, "16x119 -> 106"},
+        {9, "1x2 5x2 -> 106"},
+        {17, "-> 105"},
+        {22, "19x39 -> 106"},
+        {26, "1x0-9 3x6 5x0-9 13x69 106x5 -> 106"},
+        {28, "14x119 -> 106"},
+        {29, "19x0-79 21x0-79 -> 106"},
+        {30, "51x21 107x11 -> 0, back"},
+        {32, "20x4 -> 104"},
+        {33, "18x49 33x0-1 -> 0"},
+        {40, "1x24 3x0-15 5x0-15 46x15 -> 106"},
+        {46, "1x9 3x0-14 5x0-14 -> 106"},
+        {53, "54x24 -> 106"},
+        {54, "-> 106"},
+    };
+    struct ImpactRow {
+        int kind;
+        const char* running;
+        const char* runOut = nullptr;   // once the timer has run out, when that differs
+    };
+    const ImpactRow impacts[] = {
+        {1, "18x19 -> 101, back"},
+        {2, "11x0-19 12x0-19 -> 102, back"},
+        {3, "13x17 -> 106, back"},
+        {4, "-> 104"},
+        {5, "12x0-14 13x0-14 -> 106, back"},
+        {6, "3x0-14 5x0-14 33x4 52x1 -> 103"},
+        {8, "16x119 -> 106"},
+        {9, "13x3 -> 9"},
+        {10, "5x7 -> 106"},
+        {11, "-> 101, back"},
+        {12, "-> 101, back"},
+        {13, "-> 103, back"},
+        {14, "-> 0"},
+        {15, "-> 0"},
+        {16, "-> 101, back"},
+        {17, "-> 17"},
+        {18, "-> 101"},
+        {19, "-> 104"},
+        {20, "-> 20 106, back, bounce"},
+        {21, "-> 104"},
+        {23, "-> 23, back, bounce", "-> 106, back, bounce"},
+        {24, "13x4 -> 24, back, bounce", "13x4 -> 106, back, bounce"},
+        {25, "-> 25, back, bounce", "-> 106, back, bounce"},
+        {27, "5x3 106x5 -> 106"},
+        {29, "19x39 -> 104"},
+        {34, "-> 34, back, bounce", "-> 106, back, bounce"},
+        {41, "-> 103"},
+        {42, "-> 103"},
+        {43, "1x7 3x0-12 5x0-12 -> 106"},
+        {44, "13x15 -> 106"},
+        {45, "-> 103"},
+        {48, "15x15 ownerless 11 -> 0, back"},
+        {49, "17x17 105x15 -> 0, back"},
+        {50, "-> 50, back, bounce", "-> 106, back, bounce"},
+        {51, "-> 51, back, bounce", "-> 106, back, bounce"},
+        {52, "-> 52, back, bounce", "-> 106, back, bounce"},
+        {53, "-> 53, back"},
+        {54, "-> 54, back"},
+        {90, "-> 0"},
+        {91, "-> 0"},
+    };
+    int fuseRows = 0, impactRows = 0;
+    for (const KindInfo& row : projectileKinds) {
+        fuseRows += row.onFuse != nullptr;
+        impactRows += row.onImpact != nullptr;
+    }
+    EXPECT_EQ(fuseRows, int(std::size(fuses)));
+    EXPECT_EQ(impactRows, int(std::size(impacts)));
+    for (const auto& [kind, text] : fuses) {
+        const Recipe* recipe = kindInfo(kind).onFuse;
+        ASSERT_NE(recipe, nullptr) << "fuse of kind " << kind;
+        EXPECT_EQ(describe(expected(*recipe, kind, 0)), text) << "fuse of kind " << kind;
+    }
+    for (const ImpactRow& row : impacts) {
+        const Recipe* recipe = kindInfo(row.kind).onImpact;
+        ASSERT_NE(recipe, nullptr) << "impact of kind " << row.kind;
+        EXPECT_EQ(describe(expected(*recipe, row.kind, 999)), row.running) << "impact of kind " << row.kind;
+        EXPECT_EQ(describe(expected(*recipe, row.kind, 0)), row.runOut ? row.runOut : row.running)
+            << "impact of kind " << row.kind << ", timer run out";
+    }
 }
 
 }  // namespace
