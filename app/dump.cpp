@@ -5,6 +5,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/pads.h"
 #include "platform/sound.h"
 
 void dumpPlatformState(nlohmann::json& out) {
@@ -17,6 +18,14 @@ void dumpPlatformState(nlohmann::json& out) {
     out["clickLatch"] = clickLatch;
     out["clickTick"] = clickTick;
     out["appActive"] = appActive;
+    nlohmann::json pads = nlohmann::json::array();   // by slot, slot 0 included and never connected
+    for (int slot = 0; slot <= PAD_SLOTS; ++slot) {
+        const PadState& pad = padState(slot);
+        pads.push_back({{"connected", pad.connected}, {"name", pad.name},
+                        {"buttons", std::vector<bool>(std::begin(pad.buttons), std::end(pad.buttons))},
+                        {"axes", std::vector<int>(std::begin(pad.axes), std::end(pad.axes))}});
+    }
+    out["pads"] = pads;
 }
 
 static nlohmann::json effectsPlayingNow() {

@@ -1,6 +1,7 @@
 // The spine of the program: start-up, the window procedure, the main loop, and the two sequences
 // that hand control between the menus and a match.
 #include "app/app.h"
+#include "app/pads.h"
 #include "app/pictures.h"
 #include "frontend/frontend.h"
 #include "game/settings.h"
@@ -175,6 +176,7 @@ int WinMain(void* instance, void*, const char*, int showCommand) {
     quitRequested = 0;
     quitReceived = 0;
     registerWindowProcedure(windowProc);
+    addInputSource(padInputSource);
     readSettingsFile(SETTINGS_FILE_NAME);
     runMainMenu(instance, showCommand);
     while (runMainLoopPass()) {

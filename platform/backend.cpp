@@ -1,6 +1,7 @@
 // The backend in use and what both backends share: the flip count, the runner's hooks, the frame conversion.
 #include "platform/backends.h"
 #include "platform/display.h"
+#include "platform/keyboard.h"
 #include "platform/messages.h"
 #include <cstdio>
 
@@ -39,6 +40,7 @@ void backendPresent(const Surface* frame, const Palette* palette) {
     idleMilliseconds = 0;
     ++flips;
     if (flipHook) flipHook(flips);
+    runInputSources();
 }
 
 void backendPumpEvents() { ops->pumpEvents(); }
@@ -75,6 +77,8 @@ void backendIdle() {
 
 uint32_t backendTicks() { return ops->ticks(); }
 void backendSetIcon(const Bitmap* icon, const Bitmap* cursor) { ops->setIcon(icon, cursor); }
+
+void backendShowPointerAt(int x, int y) { ops->showPointerAt(x, y); }
 
 void backendShowMessage(const char* text, const char* caption) {
     std::fprintf(stderr, "%s: %s\n", caption, text);

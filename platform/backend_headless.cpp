@@ -54,6 +54,7 @@ static uint32_t ticks() {
 
 static void setIcon(const Bitmap*, const Bitmap*) {}
 static void showMessage(const char*, const char*) {}
+static void showPointerAt(int, int) {}
 
 // A device that is always there, so effects play and finish with the clock.
 static bool openAudio(int& rate, int, int) {
@@ -65,4 +66,4 @@ static void lockAudio() {}
 static void unlockAudio() {}
 
 const BackendOps headlessBackend = {start,  stop,        setMode,   present,   pumpEvents, waitEvent,  ticks,
-                                    setIcon, showMessage, openAudio, closeAudio, lockAudio, unlockAudio};
+                                    setIcon, showMessage, showPointerAt, openAudio, closeAudio, lockAudio, unlockAudio};

@@ -32,6 +32,7 @@ static bool start(const BackendOptions& options) {
         SDL_Quit();
         return false;
     }
+    startSdlPads();
     return true;
 }
 
@@ -46,6 +47,7 @@ static void stop() {
     renderer = nullptr;
     window = nullptr;
     cursor = nullptr;
+    stopSdlPads();
     SDL_Quit();
 }
 
@@ -176,7 +178,7 @@ static void handleEvent(const SDL_Event& e) {
         break;
     case SDL_KEYDOWN: handleKey(e.key, true); break;
     case SDL_KEYUP: handleKey(e.key, false); break;
-    default: break;
+    default: handleSdlPadEvent(e); break;
     }
 }
 
@@ -230,6 +232,14 @@ static void showMessage(const char* text, const char* caption) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
 }
 
+// To the middle of the mode's pixel, so the motion the warp gives maps back to the same pixel.
+static void showPointerAt(int x, int y) {
+    if (!window || !renderer) return;
+    int windowX = 0, windowY = 0;
+    SDL_RenderLogicalToWindow(renderer, float(x) + 0.5f, float(y) + 0.5f, &windowX, &windowY);
+    SDL_WarpMouseInWindow(window, windowX, windowY);
+}
+
 static void audioCallback(void*, Uint8* stream, int bytes) {
     mixAudio(reinterpret_cast<int16_t*>(stream), bytes / 4);
 }
@@ -269,4 +279,4 @@ static void unlockAudio() {
 }
 
 const BackendOps sdlBackend = {start,  stop,        setMode,   present,   pumpEvents, waitEvent,  ticks,
-                               setIcon, showMessage, openAudio, closeAudio, lockAudio, unlockAudio};
+                               setIcon, showMessage, showPointerAt, openAudio, closeAudio, lockAudio, unlockAudio};

@@ -1,6 +1,8 @@
 // The keyboard device: the whole keyboard read at once into keyState, by DirectInput scan code.
 #include "platform/keyboard.h"
 #include "platform/backend.h"
+#include <algorithm>
+#include <vector>
 
 int32_t keyState[256];
 void* inputInterface;
@@ -10,6 +12,8 @@ constexpr int DIERR_OTHERAPPHASPRIO = -102;   // acquiring while another program
 
 // What the device reports: one byte per scan code, 0x80 while down.
 static uint8_t keyMatrix[256];
+static uint8_t sourceMatrix[256];   // what the input sources held at the last flip
+static std::vector<InputSource> inputSources;
 static bool programInForeground = true;
 static bool programActive = true;     // as the program counts itself after its WM_ACTIVATEAPP
 static bool deviceAcquired;
@@ -21,6 +25,17 @@ void setKeyMatrix(int directInputCode, bool down) {
 
 void clearKeyMatrix() {
     for (uint8_t& key : keyMatrix) key = 0;
+}
+
+void addInputSource(InputSource source) {
+    if (std::find(inputSources.begin(), inputSources.end(), source) == inputSources.end()) inputSources.push_back(source);
+}
+
+void removeInputSource(InputSource source) { std::erase(inputSources, source); }
+
+void runInputSources() {
+    std::fill(std::begin(sourceMatrix), std::end(sourceMatrix), uint8_t(0));
+    for (InputSource source : inputSources) source(sourceMatrix);
 }
 
 // With the foreground level the system takes the device away when the program loses the foreground.
@@ -76,7 +91,7 @@ int readKeyboard() {
         result = deviceState();
     }
     if (result < 0) return result;
-    for (int i = 0; i < 256; ++i) keyState[i] = (keyMatrix[i] & 0x80) ? 1 : 0;
+    for (int i = 0; i < 256; ++i) keyState[i] = ((keyMatrix[i] | sourceMatrix[i]) & 0x80) ? 1 : 0;
     return 0;
 }
 
