@@ -1,0 +1,157 @@
+// The SDL backend's pads on SDL's virtual joysticks under the dummy display: plugged in, pressed,
+// moved and pulled out, they reach the pad slots in the order they came.
+#include "platform/backend.h"
+#include "platform/pads.h"
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// A virtual game controller: SDL maps its buttons and axes in its own order (button 0 is A).
+struct VirtualPad {
+    SDL_Joystick* joystick = nullptr;
+
+    explicit VirtualPad(const char* name) {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = name;
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        joystick = SDL_JoystickOpen(index);
+        EXPECT_NE(joystick, nullptr) << SDL_GetError();
+        // A trigger at rest is the axis at its lowest.
+        axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, PAD_AXIS_MIN);
+        axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, PAD_AXIS_MIN);
+        backendPumpEvents();
+    }
+    ~VirtualPad() { detach(); }
+
+    void button(SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(joystick, b, down ? SDL_PRESSED : SDL_RELEASED);
+        backendPumpEvents();
+    }
+    void axis(SDL_GameControllerAxis a, int value) {
+        SDL_JoystickSetVirtualAxis(joystick, a, Sint16(value));
+        backendPumpEvents();
+    }
+    void detach() {
+        if (!joystick) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+        SDL_JoystickClose(joystick);
+        joystick = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+        backendPumpEvents();
+    }
+};
+
+struct SdlPads : ::testing::Test {
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // The dummy display never gives its window the focus, and SDL holds back pad events
+        // from a program without it.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        BackendOptions options;
+        options.kind = BackendKind::Sdl;
+        options.windowed = true;
+        ASSERT_TRUE(startBackend(options));
+        std::string error;
+        ASSERT_TRUE(backendSetMode(640, 480, error)) << error;
+    }
+    void TearDown() override { stopBackend(); }
+};
+
+TEST_F(SdlPads, PadsTakeTheLowestFreeSlotWithTheirNames) {
+    VirtualPad first("Eka ohjain"), second("Toka ohjain");
+    EXPECT_TRUE(padState(1).connected);
+    EXPECT_EQ(padState(1).name, "Eka ohjain");
+    EXPECT_EQ(padState(2).name, "Toka ohjain");
+    EXPECT_FALSE(padState(3).connected);
+    first.detach();
+    EXPECT_FALSE(padState(1).connected);
+    EXPECT_EQ(padState(2).name, "Toka ohjain");   // the second keeps its slot
+    VirtualPad third("Kolmas ohjain");
+    EXPECT_EQ(padState(1).name, "Kolmas ohjain");
+    EXPECT_FALSE(padState(3).connected);
+}
+
+TEST_F(SdlPads, AFifthPadWaitsForAFreeSlot) {
+    VirtualPad a("A"), b("B"), c("C"), d("D"), e("E");
+    EXPECT_EQ(padState(4).name, "D");
+    b.detach();
+    EXPECT_EQ(padState(2).name, "E");
+}
+
+TEST_F(SdlPads, ButtonsAndAxesReachTheSlot) {
+    VirtualPad pad("Ohjain");
+    struct ButtonCase { SDL_GameControllerButton sdl; PadButton button; };
+    const ButtonCase buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+        {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+        {SDL_CONTROLLER_BUTTON_X, PadButton::X},
+        {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
+        {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+        {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
+    };
+    for (const ButtonCase& c : buttons) {
+        pad.button(c.sdl, true);
+        for (const ButtonCase& other : buttons)
+            EXPECT_EQ(padState(1).held(other.button), other.button == c.button) << int(c.sdl) << " " << int(other.sdl);
+        pad.button(c.sdl, false);
+        EXPECT_FALSE(padState(1).held(c.button)) << int(c.sdl);
+    }
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, -20000);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 12345);
+    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, PAD_AXIS_MAX);
+    pad.axis(SDL_CONTROLLER_AXIS_RIGHTX, 30000);   // not one the game reads
+    EXPECT_EQ(padState(1).axis(PadAxis::LeftX), -20000);
+    EXPECT_EQ(padState(1).axis(PadAxis::LeftY), 12345);
+    EXPECT_EQ(padState(1).axis(PadAxis::RightTrigger), 32767);
+    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, PAD_AXIS_MIN);
+    EXPECT_EQ(padState(1).axis(PadAxis::RightTrigger), 0);
+}
+
+TEST_F(SdlPads, APadPulledOutHoldsNothing) {
+    VirtualPad pad("Ohjain");
+    pad.button(SDL_CONTROLLER_BUTTON_X, true);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, PAD_AXIS_MIN);
+    ASSERT_TRUE(padState(1).held(PadButton::X));
+    pad.detach();
+    EXPECT_FALSE(padState(1).connected);
+    EXPECT_FALSE(padState(1).held(PadButton::X));
+    EXPECT_EQ(padState(1).axis(PadAxis::LeftX), 0);
+}
+
+TEST_F(SdlPads, AButtonHeldWhenThePadIsOpenedCountsAtOnce) {
+    stopBackend();   // the pad is plugged in before the program starts, its A already down
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Valmiina";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_JoystickUpdate();
+    SetUp();
+    backendPumpEvents();
+    EXPECT_EQ(padState(1).name, "Valmiina");
+    EXPECT_TRUE(padState(1).held(PadButton::A));
+    SDL_JoystickClose(joystick);
+}
+
+}  // namespace
