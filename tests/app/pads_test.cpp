@@ -1,5 +1,7 @@
 // Pads driving the game: every action of every pad through its player's bound keys, beside the
 // keyboard; the dead zone's edge; the menu pointer, its clicks and the character screen's turns.
+#include "../support/game_run.h"
+#include "../support/script.h"
 #include "app/app.h"
 #include "app/pads.h"
 #include "frontend/frontend.h"
@@ -308,6 +310,53 @@ TEST_F(MenuPads, OnTheCharacterScreenOnlyThePickingPlayersPadClicks) {
             flip();
         }
     }
+}
+
+}  // namespace
+
+// ---- whole runs with the runner's script pads
+
+namespace {
+
+std::vector<int> ints(const nlohmann::json& j) { return j.get<std::vector<int>>(); }
+
+TEST(PadRun, APadPluggedInMidMatchTakesThePlayerWhosePadWasPulledOut) {
+    Script s;
+    const int start = setUpMatch(s, {1, 2, 3}, 1);
+    s.pad(1, 1, "attach").pad(1, 2, "attach").pad(1, 3, "attach");
+    s.pad(start + 20, 2, "detach").pad(start + 25, 4, "attach");
+    s.pad(start + 30, 4, "button x down").pad(start + 30, 1, "axis leftx -32768").dump(start + 33, "held");
+    s.pad(start + 40, 4, "detach").dump(start + 43, "pulled");
+    s.pad(start + 50, 1, "button start down").dump(start + 60, "ended").quit(start + 70);
+    GameRun run(s.str());
+    EXPECT_EQ(run.exitCode, 0);
+    const nlohmann::json held = run.dump("held");
+    EXPECT_EQ(held["screen"], "match");
+    EXPECT_EQ(held["pads"][2]["name"], "Testiohjain 4");
+    EXPECT_EQ(held["pads"][3]["name"], "Testiohjain 3");
+    EXPECT_EQ(ints(held["keyState"])[0x10], 1);   // player 2's fire
+    EXPECT_EQ(ints(held["keyState"])[0x16], 0);   // player 3's
+    EXPECT_EQ(ints(held["keyState"])[0xCB], 1);   // player 1 runs left
+    EXPECT_LT(held["playerVelX"][1].get<double>(), 0.0);
+    const nlohmann::json pulled = run.dump("pulled");
+    EXPECT_FALSE(pulled["pads"][2]["connected"].get<bool>());
+    EXPECT_EQ(ints(pulled["keyState"])[0x10], 0);
+    EXPECT_EQ(ints(pulled["keyState"])[0xCB], 1);
+    EXPECT_EQ(run.dump("ended")["screen"], "results");   // Start ends the match as Escape does
+}
+
+TEST(PadRun, TheStickAndAOpenTheMatchSetUpFromTheMainMenu) {
+    Script s;
+    s.pad(1, 1, "attach").pad(2, 1, "axis leftx 32767").pad(2, 1, "axis lefty 32767");
+    s.pad(58, 1, "axis leftx 0").pad(58, 1, "axis lefty 0").dump(60, "pointer");
+    s.pad(61, 1, "button a down").pad(63, 1, "button a up").dump(100, "set-up").quit(110);
+    GameRun run(s.str());
+    EXPECT_EQ(run.exitCode, 0);
+    // 56 flips of the stick: four at each speed from 2 to 11 pixels, then sixteen at 12.
+    EXPECT_EQ(run.dump("pointer")["mouseX"], 452);
+    EXPECT_EQ(run.dump("pointer")["mouseY"], 452);
+    EXPECT_EQ(run.dump("pointer")["screen"], "main-menu");
+    EXPECT_EQ(run.dump("set-up")["screen"], "setup-count");
 }
 
 }  // namespace

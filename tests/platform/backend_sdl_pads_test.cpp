@@ -1,6 +1,13 @@
 // The SDL backend's pads on SDL's virtual joysticks under the dummy display: plugged in, pressed,
 // moved and pulled out, they reach the pad slots in the order they came.
+#include "app/app.h"
+#include "app/pads.h"
+#include "game/settings.h"
+#include "match/state.h"
 #include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/messages.h"
 #include "platform/pads.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -152,6 +159,63 @@ TEST_F(SdlPads, AButtonHeldWhenThePadIsOpenedCountsAtOnce) {
     EXPECT_EQ(padState(1).name, "Valmiina");
     EXPECT_TRUE(padState(1).held(PadButton::A));
     SDL_JoystickClose(joystick);
+}
+
+// The system pointer is put where the pad took the game's, and the move that gives comes back to
+// the same pixel.
+TEST_F(SdlPads, TheSystemPointerFollowsThePadsPointerInTheMenus) {
+    registerWindowProcedure(windowProc);
+    menuActive = 1;
+    displayWidth = 640;
+    displayHeight = 480;
+    addInputSource(padInputSource);
+    VirtualPad pad("Ohjain");
+    Message m;
+    while (peekMessage(&m) && getMessage(&m)) dispatchMessage(&m);
+    mouseX = 101;
+    mouseY = 33;
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    for (int flips = 0; flips < 3; ++flips) {
+        backendPresent(nullptr, nullptr);
+        std::vector<Message> posted;
+        while (peekMessage(&m) && getMessage(&m)) {
+            posted.push_back(m);
+            dispatchMessage(&m);
+        }
+        ASSERT_EQ(posted.size(), 2u) << "the game's move and the system pointer's";
+        for (const Message& move : posted) {
+            EXPECT_EQ(move.message, WM_MOUSEMOVE);
+            EXPECT_EQ(move.lParam, intptr_t((103 + 2 * flips) | (33 << 16))) << "flip " << flips;
+        }
+    }
+    removeInputSource(padInputSource);
+    registerWindowProcedure(nullptr);
+    menuActive = 0;
+}
+
+// The whole way from the device to the key table the match reads: pad 2 plays player 2.
+TEST_F(SdlPads, APadsButtonsBecomeItsPlayersKeysUntilItIsPulledOut) {
+    setDefaultKeyBindings();
+    menuActive = 0;
+    playerCount = 2;
+    createKeyboard(nullptr);
+    acquireKeyboard();
+    addInputSource(padInputSource);
+    VirtualPad first("Eka"), second("Toka");
+    second.button(SDL_CONTROLLER_BUTTON_X, true);
+    second.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    backendPresent(nullptr, nullptr);
+    readKeyboard();
+    EXPECT_EQ(keyState[0x10], 1);   // player 2's fire (Q)
+    EXPECT_EQ(keyState[0x21], 1);   // and run right (F)
+    EXPECT_EQ(keyState[0x9D], 0);   // player 1's fire stays up
+    second.detach();
+    backendPresent(nullptr, nullptr);
+    readKeyboard();
+    EXPECT_EQ(keyState[0x10], 0);
+    EXPECT_EQ(keyState[0x21], 0);
+    removeInputSource(padInputSource);
+    runInputSources();
 }
 
 }  // namespace
