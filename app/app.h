@@ -1,6 +1,7 @@
 // The application shell: start-up, the window procedure, the main loop and the switch between menus and matches.
 #pragma once
 #include <cstdint>
+#include "platform/backend.h"
 #include "platform/messages.h"
 
 extern void* instanceHandle;
@@ -19,6 +20,8 @@ constexpr uint32_t CLICK_EXPIRY_MS = 160;   // an unused click is forgotten afte
 constexpr int SCAN_ESCAPE = 0x01;
 
 int WinMain(void* instance, void* previousInstance, const char* commandLine, int showCommand);
+// The command line's --scale: it takes the place of conf.dat's choice, and is kept as the choice.
+void chooseDisplayScale(ScaleMode mode);
 intptr_t windowProc(void* window, unsigned message, uintptr_t wParam, intptr_t lParam);
 void runMainMenu(void* instance, int showCommand);
 // One pass of the main loop; false once the loop has ended (WinMain then returns mainLoopExitCode).
@@ -29,5 +32,5 @@ extern int mainLoopExitCode;
 int runEndOfMatchTests();
 
 // "start-up", "main-menu", "settings", "keys-player", "keys-list", "gallery", "setup-count",
-// "setup-character", "setup-level", "match" or "results".
+// "setup-character", "setup-level", "waiting", "match" or "results".
 const char* currentScreenName();

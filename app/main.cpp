@@ -1,5 +1,6 @@
 // The program's entry: picks the backend from the command line and runs the game.
 #include "app/app.h"
+#include "app/online.h"
 #include "app/runner.h"
 #include "platform/backend.h"
 #include "platform/bitmap.h"
@@ -8,12 +9,16 @@
 #include <string>
 
 static const char usage[] =
-    "usage: tomuvaki [--window] [--headless] [--frames N] [--script FILE] [--out DIR] [--step MS] [--data DIR]\n";
+    "usage: tomuvaki [--window] [--headless] [--frames N] [--script FILE] [--out DIR] [--step MS] [--data DIR]\n"
+    "                [--host [PORT] [--wait-for N] | --join ADDRESS[:PORT]] [--players N]\n"
+    "                [--scale sharp|integer|nearest]\n";
 
 [[noreturn]] static void badCommandLine(const std::string& why) {
     std::fprintf(stderr, "tomuvaki: %s\n%s", why.c_str(), usage);
     std::exit(2);
 }
+
+[[noreturn]] static OnlineOptions::Role badRole() { badCommandLine("--host and --join exclude each other"); }
 
 static long numberOption(const std::string& option, const char* text, long low, long high) {
     char* end = nullptr;
@@ -23,11 +28,22 @@ static long numberOption(const std::string& option, const char* text, long low, 
     return value;
 }
 
+static ScaleMode scaleOption(const char* text) {
+    std::string known;
+    for (const ScaleModeName& scale : scaleModeNames) {
+        if (std::string(text) == scale.name) return scale.mode;
+        known += known.empty() ? scale.name : std::string("|") + scale.name;
+    }
+    badCommandLine(std::string("--scale wants ") + known + ", not " + text);
+}
+
 struct CommandLine {
     BackendOptions backend;
+    bool scaleGiven = false;
     bool headlessAsked = false;
     long frames = 0;
     std::string script, out = ".", data;
+    OnlineOptions online;
 };
 
 static CommandLine readCommandLine(int argc, char** argv) {
@@ -45,8 +61,25 @@ static CommandLine readCommandLine(int argc, char** argv) {
         else if (option == "--out") line.out = value();
         else if (option == "--step") line.backend.tickStep = int(numberOption(option, value(), 1, 60000));
         else if (option == "--data") line.data = value();
+        else if (option == "--scale") {
+            line.backend.scale = scaleOption(value());
+            line.scaleGiven = true;
+        } else if (option == "--host") {
+            line.online.role = line.online.role == OnlineOptions::Join ? badRole() : OnlineOptions::Host;
+            const bool portGiven = i + 1 < argc && argv[i + 1][0] != '-';
+            if (portGiven) line.online.port = uint16_t(numberOption(option, value(), 1, 65535));
+        } else if (option == "--join") {
+            line.online.role = line.online.role == OnlineOptions::Host ? badRole() : OnlineOptions::Join;
+            std::string why;
+            if (!parseHostAddress(value(), line.online.address, line.online.port, why)) badCommandLine(why);
+        } else if (option == "--players") line.online.players = int(numberOption(option, value(), 1, 4));
+        else if (option == "--wait-for") line.online.waitFor = int(numberOption(option, value(), 1, 4));
         else badCommandLine("unknown option " + option);
     }
+    if (line.online.role != OnlineOptions::Host && line.online.waitFor)
+        badCommandLine("--wait-for is for the host");
+    if (line.online.role == OnlineOptions::None && line.online.players != 1)
+        badCommandLine("--players is for --host or --join");
     // A script or a frame count runs on the repeatable clock of the headless backend.
     bool headless = line.headlessAsked || line.frames || !line.script.empty();
     if (headless && line.backend.windowed) badCommandLine("--window shows a window; it cannot run headless");
@@ -75,7 +108,10 @@ int main(int argc, char** argv) {
         setDumpDirectory(line.out);
         startRunner();
     }
+    if (line.scaleGiven) chooseDisplayScale(line.backend.scale);
+    setOnlineOptions(line.online);
     int exitCode = WinMain(nullptr, nullptr, "", 1);
+    if (onlineFailed()) exitCode = ONLINE_FAILED_EXIT;
     if (scripted) finishRunner();
     stopBackend();
     return exitCode;

@@ -7,6 +7,7 @@
 #include "match/state.h"
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "platform/journal.h"
 #include "platform/messages.h"
 #include <algorithm>
 
@@ -58,10 +59,11 @@ static void driveMenus(uint8_t keys[256]) {
         if (pad.held(PAD_MENU_CLICK) && !clickWasHeld[slot] && padMayClick(slot)) clicked = true;
         if (pad.held(PAD_MENU_ESCAPE)) keys[SCAN_ESCAPE] |= 0x80;
     }
-    // The game learns where the pointer is from moves only, so a click comes after one.
-    if (moved || clicked) postMessage(WM_MOUSEMOVE, 0, pointParameter(x, y));
+    // The game learns where the pointer is from moves only, so a click comes after one. They are
+    // inputs, so a journal records them as the backend's.
+    if (moved || clicked) postInputMessage(WM_MOUSEMOVE, 0, pointParameter(x, y));
     if (moved) backendShowPointerAt(x, y);
-    if (clicked) postMessage(WM_LBUTTONDOWN, 1, pointParameter(x, y));
+    if (clicked) postInputMessage(WM_LBUTTONDOWN, 1, pointParameter(x, y));
 }
 
 void padInputSource(uint8_t keys[256]) {

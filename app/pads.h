@@ -3,5 +3,5 @@
 #pragma once
 #include <cstdint>
 
-// The input source the keyboard runs at each flip (WinMain adds it).
+// The input source run at each flip (WinMain adds it; see journal.h).
 void padInputSource(uint8_t keys[256]);

@@ -5,6 +5,7 @@
 //   at N key CODE down|up    a key by DirectInput scan code (0x.. or decimal)
 //   at N focus 0|1           the program loses or gains the foreground
 //   at N dump NAME           after flip N: NAME.png (the screen) and NAME.json (the state)
+//   at N set NAME [INDEX] V  after flip N: a registered value (a table's entry INDEX) becomes V
 //   at N quit                the quit message, as closing the window gives
 //   at N pad K attach|detach                 script pad K (1..4) is plugged in or pulled out
 //   at N pad K button NAME down|up           a, b, x, y, start, back, leftshoulder, ... dpright
@@ -12,7 +13,9 @@
 #include "app/runner.h"
 #include "app/app.h"
 #include "app/dump.h"
+#include "app/registry.h"
 #include "platform/backend.h"
+#include "platform/journal.h"
 #include "platform/messages.h"
 #include "platform/pads.h"
 #include <nlohmann/json.hpp>
@@ -25,7 +28,7 @@
 #include <sstream>
 #include <vector>
 
-enum class EventKind { Step, Mouse, Click, RightClick, Key, Focus, Dump, Quit, PadAttach, PadDetach, PadButton, PadAxis };
+enum class EventKind { Step, Mouse, Click, RightClick, Key, Focus, Dump, Set, Quit, PadAttach, PadDetach, PadButton, PadAxis };
 
 struct ScriptEvent {
     uint32_t flip = 0;
@@ -33,6 +36,7 @@ struct ScriptEvent {
     int a = 0, b = 0;       // step: ms; mouse: x, y; key: code, down; focus: gained; pad: K, down or value
     int c = 0;              // pad: the button or axis
     std::string name;       // dump
+    StagedValue staged;     // set
 };
 
 constexpr uint32_t FLIPS_TO_END_AFTER_QUIT = 500;
@@ -124,6 +128,13 @@ static bool parseTimed(const std::vector<std::string>& w, ScriptEvent& e, std::s
         expected = 4;
         ok = w.size() == 4 && w[3].find('/') == std::string::npos;
         if (ok) e.name = w[3];
+    } else if (command == "set") {
+        e.kind = EventKind::Set;
+        if (w.size() != 5 && w.size() != 6) {
+            why = "\"set\" wants a name, an index for a table, and a value";
+            return false;
+        }
+        return stageValue(w[3], w.size() == 6 ? &w[4] : nullptr, w.back(), e.staged, why);
     } else if (command == "quit") {
         e.kind = EventKind::Quit;
     } else if (command == "pad") {
@@ -213,7 +224,7 @@ void writeDump(const std::string& name) {
 }
 
 static void postQuit() {
-    postQuitMessage(0);
+    postInputMessage(WM_QUIT, 0, 0);
     if (!quitFlip) quitFlip = std::max<uint32_t>(flipCount(), 1);
 }
 
@@ -240,16 +251,17 @@ static void deliver(const ScriptEvent& e) {
     case EventKind::Mouse:
         lastMouseX = e.a;
         lastMouseY = e.b;
-        postMessage(WM_MOUSEMOVE, 0, intptr_t(uint32_t(e.a) | (uint32_t(e.b) << 16)));
+        postInputMessage(WM_MOUSEMOVE, 0, intptr_t(uint32_t(e.a) | (uint32_t(e.b) << 16)));
         break;
-    case EventKind::Click: postMessage(WM_LBUTTONDOWN, 1, point); break;
-    case EventKind::RightClick: postMessage(WM_RBUTTONDOWN, 2, point); break;
+    case EventKind::Click: postInputMessage(WM_LBUTTONDOWN, 1, point); break;
+    case EventKind::RightClick: postInputMessage(WM_RBUTTONDOWN, 2, point); break;
     case EventKind::Key: setKeyMatrix(e.a, e.b != 0); break;
     case EventKind::Focus:
         keyboardFocusChanged(e.a != 0);
-        postMessage(WM_ACTIVATEAPP, uintptr_t(e.a), 0);
+        postInputMessage(WM_ACTIVATEAPP, uintptr_t(e.a), 0);
         break;
     case EventKind::Dump: writeDump(e.name); break;
+    case EventKind::Set: writeStagedValue(e.staged); break;
     case EventKind::Quit: postQuit(); break;
     default: deliverPad(e); break;
     }

@@ -1,16 +1,20 @@
 // The spine of the program: start-up, the window procedure, the main loop, and the two sequences
 // that hand control between the menus and a match.
 #include "app/app.h"
+#include "app/online.h"
 #include "app/pads.h"
 #include "app/pictures.h"
 #include "frontend/frontend.h"
 #include "game/settings.h"
 #include "match/match.h"
+#include "platform/backend.h"
 #include "platform/display.h"
+#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include "weapons/weapons.h"
+#include <optional>
 
 void* instanceHandle;
 int32_t showCommandGiven;
@@ -104,7 +108,13 @@ static void launchMatch(void* instance, int showCommand) {
 
 void runMainMenu(void* instance, int showCommand) {
     enterMenuMode(instance, showCommand);
-    runMainMenuLoop();
+    if (onlineRequested()) {
+        // The machines gather; the match on every machine at once comes with lockstep.
+        gatherOnlineMatch();
+        quitRequested = 1;
+    } else {
+        runMainMenuLoop();
+    }
     if (displayGaveUp && !quitReceived) {   // nothing to launch on; an end test brings the menu back
         currentScreen = "match";
         return;
@@ -167,6 +177,10 @@ bool runMainLoopPass() {
     return true;
 }
 
+static std::optional<ScaleMode> commandLineScale;
+
+void chooseDisplayScale(ScaleMode mode) { commandLineScale = mode; }
+
 int WinMain(void* instance, void*, const char*, int showCommand) {
     setDefaultSettings();
     setEndOfMatchTests(runEndOfMatchTests);
@@ -176,8 +190,11 @@ int WinMain(void* instance, void*, const char*, int showCommand) {
     quitRequested = 0;
     quitReceived = 0;
     registerWindowProcedure(windowProc);
+    removeInputSource(padInputSource);   // held once, however often the program is started
     addInputSource(padInputSource);
     readSettingsFile(SETTINGS_FILE_NAME);
+    if (commandLineScale) displayScale = *commandLineScale;
+    backendSetScale(displayScale);
     runMainMenu(instance, showCommand);
     while (runMainLoopPass()) {
     }

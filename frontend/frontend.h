@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
+#include <vector>
 #include "game/pictures.h"
 #include "platform/display.h"
 
@@ -150,6 +152,11 @@ constexpr const char* SETTINGS_FILE_NAME = "conf.dat";
 extern uint8_t settingsRecord[SETTINGS_RECORD_SIZE];
 int readSettingsFile(const char* name);
 int writeSettingsFile(const char* name);
+std::vector<uint8_t> currentSettingsRecord();   // the settings and keys in force, as conf.dat keeps them
+// Puts another machine's record in force for an online match: its settings, held to the menu's
+// ranges, but not its keys (each machine's players keep their own). False for a record of
+// another size.
+bool applyHostSettings(std::span<const uint8_t> record);
 // The menu's ranges, which a file read is held to.
 constexpr int KILL_LIMIT_MAX = 50, TIME_LIMIT_MAX = 20;
 constexpr int HEALTH_MULTIPLIER_MIN = 1, HEALTH_MULTIPLIER_MAX = 5;
@@ -194,6 +201,22 @@ void advanceFlight();                          // the second hop, the sparkles a
 // portrait is in the air (the click completes that choice); 0 outside the character screen.
 int playerPickingNext();
 void runMatchSetup();
+
+// ---- waiting for the machines of an online match (waiting.cpp)
+struct WaitingView {
+    std::vector<int> players;   // by machine in joining order, the host first
+    int you = 0;                // this machine's place in that list
+    int inputDelay = 0;         // frames
+    bool hosting = false;       // only the host starts the match
+};
+// Called every frame with whether this machine's player asked to start; fills the view and
+// returns false once the waiting is over.
+using WaitingService = bool (*)(WaitingView& view, bool startAsked);
+extern const MenuLine waitingHeading;
+constexpr int WAITING_LINE_STEP = 25;
+constexpr int SCAN_RETURN = 0x1C;
+std::string waitingMachineText(const WaitingView& view, int machine);
+void runWaitingScreen(WaitingService service);
 
 // ---- results (results.cpp)
 extern int32_t resultsPhase;              // 1, 2, 3 or 6 while the ceremony runs, 0 otherwise

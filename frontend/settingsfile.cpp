@@ -2,6 +2,7 @@
 #include "frontend/frontend.h"
 #include "game/settings.h"
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 uint8_t settingsRecord[SETTINGS_RECORD_SIZE];
@@ -16,7 +17,13 @@ enum SettingsOffset {
     OFFSET_WALLS_WEAR = 7,
     OFFSET_SURPRISES = 8,
     OFFSET_GAME_SPEED = 9,
+    OFFSET_DISPLAY_SCALE = 50,
 };
+
+// Bytes 50 to 79 were reserved: a file keeps what it held there. Settings added since take one
+// byte each, where a file from before holds 0 for the setting's first value:
+//   50       displayScale  (0 sharp, 1 integer, 2 nearest; another value leaves it as it was)
+//   51..79   reserved, written back as read
 
 // The bindings of one player's block, in the order the file keeps them.
 static uint8_t* const keyBlock[SETTINGS_KEYS_PER_PLAYER] = {
@@ -37,6 +44,7 @@ static void fillRecord() {
     settingsRecord[OFFSET_WALLS_WEAR] = wallsWear != 0 ? 1 : 0;
     settingsRecord[OFFSET_SURPRISES] = surprisesEnabled != 0 ? 1 : 0;
     settingsRecord[OFFSET_GAME_SPEED] = uint8_t(gameSpeedSetting);
+    settingsRecord[OFFSET_DISPLAY_SCALE] = uint8_t(displayScale);
     for (int p = 1; p <= MAX_PLAYERS; ++p)
         for (int b = 0; b < SETTINGS_KEYS_PER_PLAYER; ++b) settingsRecord[keyOffset(p, b)] = keyBlock[b][p];
 }
@@ -73,7 +81,7 @@ static void applyKey(int offset, int bytesRead, uint8_t& binding) {
     binding = settingsRecord[offset];
 }
 
-static void applyRecord(int bytesRead) {
+static void applySettings(int bytesRead) {
     const int code = settingsRecord[OFFSET_DISPLAY_SIZE];
     if (OFFSET_DISPLAY_SIZE < bytesRead && code >= 1 && code <= DISPLAY_SIZES) {
         screenWidth = displaySizes[code].width;
@@ -87,6 +95,12 @@ static void applyRecord(int bytesRead) {
     applySwitch(OFFSET_WALLS_WEAR, bytesRead, wallsWear);
     applySwitch(OFFSET_SURPRISES, bytesRead, surprisesEnabled);
     applyNumber(OFFSET_GAME_SPEED, bytesRead, gameSpeedSetting, 0, GAME_SPEED_MAX);
+    for (const ScaleModeName& scale : scaleModeNames)
+        if (OFFSET_DISPLAY_SCALE < bytesRead && settingsRecord[OFFSET_DISPLAY_SCALE] == uint8_t(scale.mode))
+            displayScale = scale.mode;
+}
+
+static void applyKeys(int bytesRead) {
     for (int p = 1; p <= MAX_PLAYERS; ++p)
         for (int b = 0; b < SETTINGS_KEYS_PER_PLAYER; ++b) applyKey(keyOffset(p, b), bytesRead, keyBlock[b][p]);
 }
@@ -96,6 +110,19 @@ int readSettingsFile(const char* name) {
     if (!file) return -1;
     const int bytesRead = int(std::fread(settingsRecord, 1, SETTINGS_RECORD_SIZE, file));
     std::fclose(file);
-    applyRecord(bytesRead);
+    applySettings(bytesRead);
+    applyKeys(bytesRead);
     return 0;
+}
+
+std::vector<uint8_t> currentSettingsRecord() {
+    fillRecord();
+    return std::vector<uint8_t>(std::begin(settingsRecord), std::end(settingsRecord));
+}
+
+bool applyHostSettings(std::span<const uint8_t> record) {
+    if (record.size() != SETTINGS_RECORD_SIZE) return false;
+    std::copy(record.begin(), record.end(), settingsRecord);
+    applySettings(SETTINGS_RECORD_SIZE);
+    return true;
 }

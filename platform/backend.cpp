@@ -1,9 +1,12 @@
 // The backend in use and what both backends share: the flip count, the runner's hooks, the frame conversion.
 #include "platform/backends.h"
 #include "platform/display.h"
-#include "platform/keyboard.h"
 #include "platform/messages.h"
 #include <cstdio>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 static const BackendOps* ops = &headlessBackend;
 static BackendKind kind = BackendKind::Headless;
@@ -34,20 +37,26 @@ BackendKind backendKind() { return kind; }
 
 bool backendSetMode(int width, int height, std::string& error) { return ops->setMode(width, height, error); }
 
+// The flip ends the journal's frame; a played-back one is paced as it was recorded (in a window).
 void backendPresent(const Surface* frame, const Palette* palette) {
     ops->present(frame, palette);
     idlePeeks = 0;
     idleMilliseconds = 0;
     ++flips;
+    const uint32_t lasted = journalFlip(ops->clock());
+    if (journalPlaying() && !ops->paceReplay(lasted)) journalViewerLeft();
     if (flipHook) flipHook(flips);
-    runInputSources();
+    journalAfterFlip();
 }
 
-void backendPumpEvents() { ops->pumpEvents(); }
+void backendPumpEvents() {
+    if (!journalCall(JournalCall::Pump)) ops->pumpEvents();
+}
 
 void backendWaitEvent() {
+    if (journalCall(JournalCall::Wait)) return;
     if (kind == BackendKind::Headless) {
-        if (!waitHook || !waitHook()) postQuitMessage(0);   // nothing will ever come: the program ends
+        if (!waitHook || !waitHook()) postInputMessage(WM_QUIT, 0, 0);   // nothing will ever come: the program ends
         return;
     }
     ops->waitEvent();
@@ -60,6 +69,7 @@ void backendWaitEvent() {
 void backendIdle() {
     if (++idlePeeks < IDLE_PEEKS_BEFORE_A_WAIT) return;
     idlePeeks = 0;
+    if (journalCall(JournalCall::Idle)) return;
     if (kind != BackendKind::Headless) {
         ops->waitEvent();
         return;
@@ -71,12 +81,20 @@ void backendIdle() {
     }
     if (++idleMilliseconds == IDLE_MILLISECONDS_BEFORE_QUIT) {
         std::fprintf(stderr, "tomuvaki: idle for a minute with nothing left to come; quitting\n");
-        postQuitMessage(0);
+        postInputMessage(WM_QUIT, 0, 0);
     }
 }
 
-uint32_t backendTicks() { return ops->ticks(); }
+uint32_t backendTicks() {
+    uint32_t value = journalPlaying() ? 0 : ops->ticks();
+    journalTicks(value);
+    return value;
+}
+
+uint32_t backendClock() { return journalClock(ops->clock()); }
 void backendSetIcon(const Bitmap* icon, const Bitmap* cursor) { ops->setIcon(icon, cursor); }
+
+void backendSetScale(ScaleMode mode) { ops->setScale(mode); }
 
 void backendShowPointerAt(int x, int y) { ops->showPointerAt(x, y); }
 
@@ -94,28 +112,102 @@ uint32_t flipCount() { return flips; }
 void setFlipHook(FlipHook hook) { flipHook = hook; }
 void setWaitHook(WaitHook hook) { waitHook = hook; }
 
-void loseDisplay() {
+void dropDisplaySurfaces() {
     if (primarySurface) primarySurface->lost = true;
     if (backBuffer) backBuffer->lost = true;
 }
 
-// Four pixels at a time through a table of the palette's 32-bit colours.
-void convertFrame(const Surface& frame, const Palette& pal, uint32_t* out, int outPitchPixels) {
-    uint32_t colours[256];
+static void paletteColours(const Palette& pal, uint32_t (&colours)[256]) {
     for (int i = 0; i < 256; ++i) {
         const PaletteEntry& e = pal.entries[i];
         colours[i] = 0xFF000000u | (uint32_t(e.red) << 16) | (uint32_t(e.green) << 8) | e.blue;
     }
-    for (int y = 0; y < frame.height; ++y) {
-        const uint8_t* from = frame.pixels + y * frame.pitch;
+}
+
+static void convertPixels(const uint8_t* from, uint32_t* to, int count, const uint32_t (&colours)[256]) {
+    for (int x = 0; x < count; ++x) to[x] = colours[from[x]];
+}
+
+#ifdef __SSE2__
+// Two pixels at a time through a table of every pair of palette colours, the first pixel in the
+// low half. The table is made again only when the palette's colours change.
+struct PairTable {
+    uint32_t colours[256] = {};
+    bool made = false;
+    uint64_t pairs[256 * 256];
+};
+
+static const PairTable& pairTable(const uint32_t (&colours)[256]) {
+    static PairTable table;
+    if (table.made && std::memcmp(table.colours, colours, sizeof colours) == 0) return table;
+    std::memcpy(table.colours, colours, sizeof colours);
+    for (int second = 0; second < 256; ++second)
+        for (int first = 0; first < 256; ++first)
+            table.pairs[second << 8 | first] = uint64_t(colours[second]) << 32 | colours[first];
+    table.made = true;
+    return table;
+}
+
+// Eight pixels from one load, two pairs to a 16-byte store; twice per step. The frame's size is
+// read once: the output is of a type its fields could alias.
+void convertFrame(const Surface& frame, const Palette& pal, uint32_t* out, int outPitchPixels) {
+    uint32_t colours[256];
+    paletteColours(pal, colours);
+    const uint64_t* pairs = pairTable(colours).pairs;
+    const int width = frame.width, height = frame.height, pitch = frame.pitch;
+    auto convertEight = [pairs](const uint8_t* from, uint32_t* to) {
+        uint64_t p;
+        std::memcpy(&p, from, 8);
+        const __m128i low = _mm_set_epi64x(int64_t(pairs[(p >> 16) & 0xFFFF]), int64_t(pairs[p & 0xFFFF]));
+        const __m128i high = _mm_set_epi64x(int64_t(pairs[p >> 48]), int64_t(pairs[(p >> 32) & 0xFFFF]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), high);
+    };
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = frame.pixels + y * pitch;
         uint32_t* to = out + size_t(y) * size_t(outPitchPixels);
         int x = 0;
-        for (; x + 4 <= frame.width; x += 4) {
-            to[x] = colours[from[x]];
-            to[x + 1] = colours[from[x + 1]];
-            to[x + 2] = colours[from[x + 2]];
-            to[x + 3] = colours[from[x + 3]];
+        for (; x + 16 <= width; x += 16) {
+            convertEight(from + x, to + x);
+            convertEight(from + x + 8, to + x + 8);
         }
-        for (; x < frame.width; ++x) to[x] = colours[from[x]];
+        for (; x + 8 <= width; x += 8) convertEight(from + x, to + x);
+        convertPixels(from + x, to + x, width - x, colours);
     }
+}
+#else
+void convertFrame(const Surface& frame, const Palette& pal, uint32_t* out, int outPitchPixels) {
+    uint32_t colours[256];
+    paletteColours(pal, colours);
+    for (int y = 0; y < frame.height; ++y)
+        convertPixels(frame.pixels + y * frame.pitch, out + size_t(y) * size_t(outPitchPixels), frame.width, colours);
+}
+#endif
+
+JournalStart captureJournalStart() {
+    JournalStart start;
+    start.flips = flips;
+    start.clock = ops->clock();
+    start.randomState = randomGeneratorState();
+    start.idlePeeks = idlePeeks;
+    for (int code = 0; code < 256; ++code) {
+        start.keyMatrix.push_back(keyMatrixByte(code));
+        start.sourceMatrix.push_back(sourceKeyByte(code));
+    }
+    start.keyboardFlags = keyboardStateFlags();
+    start.messages = pendingMessages();
+    return start;
+}
+
+void restoreJournalStart(const JournalStart& start) {
+    flips = start.flips;
+    seedRandom(start.randomState);
+    idlePeeks = start.idlePeeks;
+    idleMilliseconds = 0;
+    for (int code = 1; code < 256; ++code) {
+        writeKeyMatrix(code, start.keyMatrix[size_t(code)] & 0x80);
+        writeSourceKey(code, start.sourceMatrix[size_t(code)] & 0x80);
+    }
+    setKeyboardStateFlags(start.keyboardFlags);
+    setPendingMessages(start.messages);
 }

@@ -9,9 +9,23 @@ struct Surface;
 
 enum class BackendKind { Sdl, Headless };
 
+// How the frame fills a larger screen. The numbers are kept in the settings file.
+enum class ScaleMode : uint8_t {
+    Sharp = 0,     // the largest whole factor by nearest neighbour, then linear filtering to the full size
+    Integer = 1,   // whole factors only, with wider black borders
+    Nearest = 2,   // nearest neighbour straight to the full size: uneven pixels
+};
+struct ScaleModeName { ScaleMode mode; const char* name; };
+constexpr ScaleModeName scaleModeNames[] = {
+    {ScaleMode::Sharp, "sharp"},
+    {ScaleMode::Integer, "integer"},
+    {ScaleMode::Nearest, "nearest"},
+};
+
 struct BackendOptions {
     BackendKind kind = BackendKind::Sdl;
     bool windowed = false;
+    ScaleMode scale = ScaleMode::Sharp;
     int tickStep = 25;           // headless: milliseconds the clock advances at each flip
     uint32_t startTick = 100000; // headless: the clock's first value
 };
@@ -31,8 +45,10 @@ void backendPumpEvents();            // moves window events into the message que
 void backendWaitEvent();             // blocks until an event arrived (headless: delivers the next scripted one)
 void backendIdle();                  // the queue was found empty: a program that only spins is waiting
 uint32_t backendTicks();             // the millisecond count as the game reads it
+uint32_t backendClock();             // the same without counting as a read, as dumps show it
 void backendSetIcon(const Bitmap* icon, const Bitmap* cursor);   // either may be null
 void backendShowMessage(const char* text, const char* caption);
+void backendSetScale(ScaleMode mode);  // for the settings, which are read after the start
 // The system pointer is put at (x, y) of the mode, where the game has moved its pointer itself
 // (a pad in the menus); headless there is nothing to show.
 void backendShowPointerAt(int x, int y);
@@ -49,9 +65,10 @@ void backendUnlockAudio();
 void convertFrame(const Surface& frame, const Palette& palette, uint32_t* out, int outPitchPixels);
 void mixAudio(int16_t* out, int frames);              // the mixer: interleaved stereo at the device rate
 void advanceAudio(int frames);                        // the mixer's voices move on without output
+// These three are inputs: they go through the journal (journal.h), as postInputMessage does.
 void keyboardFocusChanged(bool foreground);           // the device is taken away or may be acquired again
 void setKeyMatrix(int directInputCode, bool down);    // what the device reports for one key
-void clearKeyMatrix();
+void clearKeyMatrix();                                // the keyboard's and the input sources' (tests)
 
 // ---- headless controls for the runner and the tests
 uint32_t headlessClock();            // the clock without counting as a read

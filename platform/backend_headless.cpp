@@ -52,8 +52,12 @@ static uint32_t ticks() {
     return clockNow;
 }
 
+static uint32_t clock() { return clockNow; }
+static bool paceReplay(uint32_t) { return true; }   // headless plays a journal at full speed
+
 static void setIcon(const Bitmap*, const Bitmap*) {}
 static void showMessage(const char*, const char*) {}
+static void setScale(ScaleMode) {}
 static void showPointerAt(int, int) {}
 
 // A device that is always there, so effects play and finish with the clock.
@@ -65,5 +69,6 @@ static void closeAudio() {}
 static void lockAudio() {}
 static void unlockAudio() {}
 
-const BackendOps headlessBackend = {start,  stop,        setMode,   present,   pumpEvents, waitEvent,  ticks,
-                                    setIcon, showMessage, showPointerAt, openAudio, closeAudio, lockAudio, unlockAudio};
+const BackendOps headlessBackend = {start,   stop,        setMode,  present,   pumpEvents, waitEvent,
+                                    ticks,   setIcon,     showMessage, setScale, showPointerAt, openAudio,
+                                    closeAudio, lockAudio, unlockAudio, clock,   paceReplay};

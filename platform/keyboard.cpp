@@ -1,8 +1,6 @@
 // The keyboard device: the whole keyboard read at once into keyState, by DirectInput scan code.
 #include "platform/keyboard.h"
-#include "platform/backend.h"
-#include <algorithm>
-#include <vector>
+#include "platform/backends.h"
 
 int32_t keyState[256];
 void* inputInterface;
@@ -10,42 +8,57 @@ void* keyboardDevice;
 
 constexpr int DIERR_OTHERAPPHASPRIO = -102;   // acquiring while another program has the foreground
 
-// What the device reports: one byte per scan code, 0x80 while down.
+// What the device reports: one byte per scan code, 0x80 while down. The input sources (pads,
+// computer players) hold their keys in a matrix of their own, OR-ed in at the read, so a key
+// let go on the keyboard stays down while a pad holds it.
 static uint8_t keyMatrix[256];
-static uint8_t sourceMatrix[256];   // what the input sources held at the last flip
-static std::vector<InputSource> inputSources;
+static uint8_t sourceMatrix[256];
 static bool programInForeground = true;
 static bool programActive = true;     // as the program counts itself after its WM_ACTIVATEAPP
 static bool deviceAcquired;
 static bool deviceInputLost;   // the foreground went away while the device was acquired
 
-void setKeyMatrix(int directInputCode, bool down) {
+void writeKeyMatrix(int directInputCode, bool down) {
     if (directInputCode > 0 && directInputCode < 256) keyMatrix[directInputCode] = down ? 0x80 : 0;
 }
 
+void writeSourceKey(int directInputCode, bool down) {
+    if (directInputCode > 0 && directInputCode < 256) sourceMatrix[directInputCode] = down ? 0x80 : 0;
+}
+
+uint8_t keyMatrixByte(int directInputCode) { return keyMatrix[directInputCode & 0xFF]; }
+uint8_t sourceKeyByte(int directInputCode) { return sourceMatrix[directInputCode & 0xFF]; }
+
 void clearKeyMatrix() {
     for (uint8_t& key : keyMatrix) key = 0;
-}
-
-void addInputSource(InputSource source) {
-    if (std::find(inputSources.begin(), inputSources.end(), source) == inputSources.end()) inputSources.push_back(source);
-}
-
-void removeInputSource(InputSource source) { std::erase(inputSources, source); }
-
-void runInputSources() {
-    std::fill(std::begin(sourceMatrix), std::end(sourceMatrix), uint8_t(0));
-    for (InputSource source : inputSources) source(sourceMatrix);
+    for (uint8_t& key : sourceMatrix) key = 0;
 }
 
 // With the foreground level the system takes the device away when the program loses the foreground.
-void keyboardFocusChanged(bool foreground) {
+void changeKeyboardFocus(bool foreground) {
     programInForeground = foreground;
     if (!foreground) {
         if (deviceAcquired) deviceInputLost = true;
         deviceAcquired = false;
-        clearKeyMatrix();
+        for (uint8_t& key : keyMatrix) key = 0;
     }
+}
+
+constexpr uint8_t FLAG_FOREGROUND = 1, FLAG_ACTIVE = 2, FLAG_ACQUIRED = 4, FLAG_INPUT_LOST = 8, FLAG_CREATED = 16;
+
+uint8_t keyboardStateFlags() {
+    return uint8_t((programInForeground ? FLAG_FOREGROUND : 0) | (programActive ? FLAG_ACTIVE : 0) |
+                   (deviceAcquired ? FLAG_ACQUIRED : 0) | (deviceInputLost ? FLAG_INPUT_LOST : 0) |
+                   (keyboardDevice ? FLAG_CREATED : 0));
+}
+
+void setKeyboardStateFlags(uint8_t flags) {
+    programInForeground = flags & FLAG_FOREGROUND;
+    programActive = flags & FLAG_ACTIVE;
+    deviceAcquired = flags & FLAG_ACQUIRED;
+    deviceInputLost = flags & FLAG_INPUT_LOST;
+    keyboardDevice = (flags & FLAG_CREATED) ? &keyboardDevice : nullptr;
+    inputInterface = (flags & FLAG_CREATED) ? &inputInterface : nullptr;
 }
 
 void setKeyboardActive(bool active) { programActive = active; }

@@ -1,6 +1,6 @@
 // The window's message queue, the millisecond count and the runtime's random generator.
 #include "platform/messages.h"
-#include "platform/backend.h"
+#include "platform/backends.h"
 #include "platform/display.h"
 #include <cstdio>
 #include <deque>
@@ -9,6 +9,17 @@ static std::deque<Message> messageQueue;
 static WindowProcedure windowProcedure;
 
 void registerWindowProcedure(WindowProcedure procedure) { windowProcedure = procedure; }
+
+std::vector<JournalStart::Pending> pendingMessages() {
+    std::vector<JournalStart::Pending> pending;
+    for (const Message& m : messageQueue) pending.push_back({m.message, uint64_t(m.wParam), int64_t(m.lParam)});
+    return pending;
+}
+
+void setPendingMessages(const std::vector<JournalStart::Pending>& messages) {
+    messageQueue.clear();
+    for (const JournalStart::Pending& m : messages) postMessage(m.message, uintptr_t(m.wParam), intptr_t(m.lParam));
+}
 
 void postMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
     messageQueue.push_back(Message{mainWindow, message, wParam, lParam});
@@ -59,6 +70,7 @@ uint32_t getTickCount() { return backendTicks(); }
 static uint32_t randomState = 1;
 
 void seedRandom(uint32_t seed) { randomState = seed; }
+uint32_t randomGeneratorState() { return randomState; }
 
 int crtRand() {
     randomState = randomState * 214013u + 2531011u;

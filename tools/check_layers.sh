@@ -4,11 +4,13 @@
 #   platform/ includes nothing of another project folder; game/ only platform/ and game/;
 #   only the SDL backend (platform/backend_sdl*.cpp), its tests (tests/platform/backend_sdl*.cpp, which push
 #   SDL events) and the text renderer (platform/text.cpp) include SDL;
-#   weapons/ reads the match only through match/state.h; match/ and weapons/ never include app/ or frontend/.
+#   weapons/ reads the match only through match/state.h; match/ and weapons/ never include app/ or frontend/;
+#   net/ includes only platform/, game/, net/ and match/state.h, and only app/ uses net/ (tests and fuzz aside);
+#   only the transport (platform/net_enet.cpp) includes ENet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-folders=(app game platform match weapons frontend tools tests bench)
+folders=(app game platform match weapons frontend net tools tests bench fuzz)
 mapfile -t files < <(find "${folders[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
 [ ${#files[@]} -gt 0 ] || { echo "check_layers: no sources found" >&2; exit 2; }
 
@@ -32,6 +34,12 @@ function fail(rule) { printf "%s:%d: %s (%s)\n", FILENAME, FNR, $0, rule; broken
         fail("weapons/ reads the match only through match/state.h")
     if ((folder == "match" || folder == "weapons") && (top == "app" || top == "frontend"))
         fail("match/ and weapons/ never include app/ or frontend/")
+    if (folder == "net" && top != "" && top != "platform" && top != "game" && top != "net" && header != "match/state.h")
+        fail("net/ includes only platform/, game/, net/ and match/state.h")
+    if (top == "net" && folder != "net" && folder != "app" && folder != "tests" && folder != "fuzz")
+        fail("only app/ uses net/")
+    if (header ~ /^enet\// && FILENAME != "platform/net_enet.cpp")
+        fail("only the transport includes ENet")
 }
 END { exit broken }
 ' "${files[@]}" || { echo "check_layers: the includes above break the layers" >&2; exit 1; }

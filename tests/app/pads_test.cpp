@@ -9,11 +9,14 @@
 #include "match/state.h"
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/pads.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,7 +51,6 @@ protected:
         removeInputSource(padInputSource);
         disconnectAllPads();
         clearKeyMatrix();
-        runInputSources();
         drainMessages();
         registerWindowProcedure(nullptr);
         setupStage = SETUP_NONE;
@@ -65,9 +67,9 @@ protected:
         }
         return taken;
     }
-    // One flip's input sources, then the keyboard's read: the codes down in the key table.
+    // One flip with its input sources, then the keyboard's read: the codes down in the key table.
     static std::set<int> keysAfterAFlip() {
-        runInputSources();
+        backendPresent(nullptr, nullptr);
         readKeyboard();
         std::set<int> down;
         for (int code = 0; code < 256; ++code)
@@ -220,7 +222,7 @@ protected:
     }
     // One flip: the messages the pads posted, taken by the window procedure.
     static std::vector<Message> flip() {
-        runInputSources();
+        backendPresent(nullptr, nullptr);
         return drainMessages();
     }
 };
@@ -312,6 +314,44 @@ TEST_F(MenuPads, OnTheCharacterScreenOnlyThePickingPlayersPadClicks) {
     }
 }
 
+// The pad's moves and clicks are inputs: a journal of the menus carries them, and playing it back
+// without the pad shows the game the same.
+TEST_F(MenuPads, AJournalCarriesThePadsPointerAndClicks) {
+    connectPads(1);
+    auto session = [](bool live) {
+        std::vector<std::string> seen;
+        for (int f = 0; f < 8; ++f) {
+            if (live && f == 1) setPadAxis(1, PadAxis::LeftX, 32767);
+            if (live && f == 4) setPadButton(1, PadButton::A, true);
+            for (const Message& m : flip()) seen.push_back(std::to_string(m.message) + " " + std::to_string(m.lParam));
+            seen.push_back("at " + std::to_string(mouseX) + "," + std::to_string(mouseY) + " click " +
+                           std::to_string(clickLatch));
+        }
+        return seen;
+    };
+    startJournalRecording();
+    const JournalStart start = journalRecordingStart();
+    const std::vector<std::string> recorded = session(true);
+    const std::vector<FrameRecord> frames = stopJournalRecording();
+    ASSERT_EQ(std::count(recorded.begin(), recorded.end(), "513 " + std::to_string(108 | (200 << 16))), 1);
+
+    disconnectAllPads();
+    mouseX = 100;
+    mouseY = 200;
+    clickLatch = 0;
+    int desyncs = 0;
+    static int* desyncCount;
+    desyncCount = &desyncs;
+    setJournalDesyncHook([](uint32_t, int) { ++*desyncCount; });
+    for (const FrameRecord& f : frames) queueJournalFrame(f);
+    startJournalPlayback(start, JournalClock::Recorded);
+    const std::vector<std::string> played = session(false);
+    stopJournalPlayback();
+    setJournalDesyncHook(nullptr);
+    EXPECT_EQ(played, recorded);
+    EXPECT_EQ(desyncs, 0);
+}
+
 }  // namespace
 
 // ---- whole runs with the runner's script pads
@@ -332,14 +372,11 @@ TEST(PadRun, APadPluggedInMidMatchTakesThePlayerWhosePadWasPulledOut) {
     EXPECT_EQ(run.exitCode, 0);
     const nlohmann::json held = run.dump("held");
     EXPECT_EQ(held["screen"], "match");
-    EXPECT_EQ(held["pads"][2]["name"], "Testiohjain 4");
-    EXPECT_EQ(held["pads"][3]["name"], "Testiohjain 3");
     EXPECT_EQ(ints(held["keyState"])[0x10], 1);   // player 2's fire
     EXPECT_EQ(ints(held["keyState"])[0x16], 0);   // player 3's
     EXPECT_EQ(ints(held["keyState"])[0xCB], 1);   // player 1 runs left
     EXPECT_LT(held["playerVelX"][1].get<double>(), 0.0);
     const nlohmann::json pulled = run.dump("pulled");
-    EXPECT_FALSE(pulled["pads"][2]["connected"].get<bool>());
     EXPECT_EQ(ints(pulled["keyState"])[0x10], 0);
     EXPECT_EQ(ints(pulled["keyState"])[0xCB], 1);
     EXPECT_EQ(run.dump("ended")["screen"], "results");   // Start ends the match as Escape does

@@ -85,8 +85,42 @@ TEST_F(SettingsFile, ReservedBytesOfAReadFileAreWrittenBack) {
     ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
     ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
     const std::vector<uint8_t> again = readBytes();
-    for (int i = 50; i < 80; ++i) EXPECT_EQ(again[i], uint8_t(i * 3)) << i;
+    for (int i = 51; i < 80; ++i) EXPECT_EQ(again[i], uint8_t(i * 3)) << i;
+    EXPECT_EQ(again[50], 0);   // the display scale's byte: 150 is no scale, so sharp stayed and is written
     EXPECT_EQ(again[1], 0);
+}
+
+TEST_F(SettingsFile, TheDisplayScaleKeepsItsByte) {
+    const struct { ScaleMode mode; uint8_t byte; } modes[] = {
+        {ScaleMode::Sharp, 0}, {ScaleMode::Integer, 1}, {ScaleMode::Nearest, 2}};
+    for (const auto& m : modes) {
+        displayScale = m.mode;
+        ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
+        EXPECT_EQ(readBytes()[50], m.byte);
+        displayScale = ScaleMode::Integer == m.mode ? ScaleMode::Nearest : ScaleMode::Integer;
+        ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+        EXPECT_EQ(displayScale, m.mode) << int(m.byte);
+    }
+}
+
+TEST_F(SettingsFile, AnOldFileGivesTheSharpScaleAndABadByteKeepsTheScaleInForce) {
+    std::vector<uint8_t> bytes = defaultFile();
+    bytes[50] = 0;   // as every file before the scale was kept
+    writeBytes(bytes);
+    displayScale = ScaleMode::Nearest;
+    ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+    EXPECT_EQ(displayScale, ScaleMode::Sharp);
+    for (uint8_t bad : {3, 255}) {
+        bytes[50] = bad;
+        writeBytes(bytes);
+        displayScale = ScaleMode::Integer;
+        ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+        EXPECT_EQ(displayScale, ScaleMode::Integer) << int(bad);
+    }
+    bytes.resize(50);   // a short file does not reach the byte
+    writeBytes(bytes);
+    ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+    EXPECT_EQ(displayScale, ScaleMode::Integer);
 }
 
 TEST_F(SettingsFile, AMissingFileChangesNothingAndCreatesNothing) {
@@ -243,4 +277,26 @@ TEST_F(SettingsFile, AReadOnlyFolderKeepsTheOldFileAndTheSettings) {
     fs::permissions(scratch.path, fs::perms::owner_all);
     EXPECT_EQ(readBytes(), before);
     EXPECT_EQ(killLimit, 10);
+}
+
+TEST_F(SettingsFile, AHostsRecordBringsItsSettingsButNotItsKeys) {
+    std::vector<uint8_t> host = currentSettingsRecord();
+    ASSERT_EQ(host.size(), 80u);
+    host[0] = 4, host[2] = 99, host[3] = 7, host[7] = 0, host[9] = 3;   // 1024 x 768, kill limit past 50
+    host[10] = 0x10;                                                    // player 1's up key
+    const uint8_t ownUp = keyUp[1];
+    ASSERT_TRUE(applyHostSettings(host));
+    EXPECT_EQ(screenWidth, 1024);
+    EXPECT_EQ(screenHeight, 768);
+    EXPECT_EQ(killLimit, 50);
+    EXPECT_EQ(timeLimitMinutes, 7);
+    EXPECT_EQ(wallsWear, 0);
+    EXPECT_EQ(gameSpeedSetting, 3);
+    EXPECT_EQ(keyUp[1], ownUp);
+
+    setDefaultSettings();
+    for (size_t size : {0, 79, 81}) {
+        EXPECT_FALSE(applyHostSettings(std::vector<uint8_t>(size, 3))) << size;
+        EXPECT_EQ(timeLimitMinutes, 5) << size;
+    }
 }

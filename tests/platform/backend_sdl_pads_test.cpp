@@ -6,6 +6,7 @@
 #include "match/state.h"
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/pads.h"
@@ -58,6 +59,7 @@ struct VirtualPad {
 };
 
 struct SdlPads : ::testing::Test {
+    bool windowed = true;
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         // The dummy display never gives its window the focus, and SDL holds back pad events
@@ -65,7 +67,7 @@ struct SdlPads : ::testing::Test {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         BackendOptions options;
         options.kind = BackendKind::Sdl;
-        options.windowed = true;
+        options.windowed = windowed;
         ASSERT_TRUE(startBackend(options));
         std::string error;
         ASSERT_TRUE(backendSetMode(640, 480, error)) << error;
@@ -161,9 +163,13 @@ TEST_F(SdlPads, AButtonHeldWhenThePadIsOpenedCountsAtOnce) {
     SDL_JoystickClose(joystick);
 }
 
-// The system pointer is put where the pad took the game's, and the move that gives comes back to
-// the same pixel.
+// The dummy display is 1024 x 768: full screen shows the 640 x 480 menu 1.6 times as large. The
+// system pointer is put where the pad took the game's, and the move that gives maps back to the
+// same pixel.
 TEST_F(SdlPads, TheSystemPointerFollowsThePadsPointerInTheMenus) {
+    stopBackend();
+    windowed = false;
+    SetUp();
     registerWindowProcedure(windowProc);
     menuActive = 1;
     displayWidth = 640;
@@ -215,7 +221,7 @@ TEST_F(SdlPads, APadsButtonsBecomeItsPlayersKeysUntilItIsPulledOut) {
     EXPECT_EQ(keyState[0x10], 0);
     EXPECT_EQ(keyState[0x21], 0);
     removeInputSource(padInputSource);
-    runInputSources();
+    clearKeyMatrix();
 }
 
 }  // namespace

@@ -19,6 +19,12 @@ public:
     Script& pad(int flip, int k, const std::string& what) { return line(flip, "pad " + std::to_string(k) + ' ' + what); }
     Script& dump(int flip, const std::string& name) { return line(flip, "dump " + name); }
     Script& quit(int flip) { return line(flip, "quit"); }
+    Script& set(int flip, const std::string& name, const std::string& value) {
+        return line(flip, "set " + name + ' ' + value);
+    }
+    Script& set(int flip, const std::string& name, int index, const std::string& value) {
+        return set(flip, name, std::to_string(index) + ' ' + value);
+    }
     Script& step(int milliseconds) {
         text += "step " + std::to_string(milliseconds) + '\n';
         return *this;

@@ -1,0 +1,233 @@
+// The byte layout of the online messages: little-endian fields after one kind byte.
+#include "net/protocol.h"
+#include <algorithm>
+#include <numeric>
+
+int Roster::firstSeat(int machine) const {
+    const int before = std::clamp(machine, 0, int(players.size()));
+    return 1 + std::accumulate(players.begin(), players.begin() + before, 0);
+}
+
+uint8_t seatMaskOf(int firstSeat, int count) {
+    uint8_t mask = 0;
+    for (int s = firstSeat; s < firstSeat + count && s <= MAX_SEATS; ++s)
+        if (s >= 1) mask |= uint8_t(1u << (s - 1));
+    return mask;
+}
+
+bool mayCarry(uint8_t seatMask, uint8_t ownedMask) { return seatMask != 0 && (seatMask & ~ownedMask) == 0; }
+
+const char* decodeErrorName(DecodeError error) {
+    switch (error) {
+    case DecodeError::None: return "none";
+    case DecodeError::Empty: return "empty";
+    case DecodeError::Oversized: return "oversized";
+    case DecodeError::BadKind: return "unknown kind";
+    case DecodeError::Truncated: return "truncated";
+    case DecodeError::TrailingBytes: return "trailing bytes";
+    case DecodeError::BadValue: return "value out of range";
+    }
+    return "?";
+}
+
+// ---- encoding
+
+namespace {
+
+struct Writer {
+    std::vector<uint8_t> bytes;
+    void u8(unsigned v) { bytes.push_back(uint8_t(v)); }
+    void u16(unsigned v) { u8(v & 0xFF), u8(v >> 8); }
+    void u32(uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); }
+    void u64(uint64_t v) { u32(uint32_t(v)), u32(uint32_t(v >> 32)); }
+    void block(std::span<const uint8_t> data) {
+        u8(unsigned(data.size()));
+        bytes.insert(bytes.end(), data.begin(), data.end());
+    }
+    void text(const std::string& s) { block({reinterpret_cast<const uint8_t*>(s.data()), s.size()}); }
+};
+
+void put(Writer& w, const Hello& m) {
+    w.bytes.insert(w.bytes.end(), HELLO_MAGIC.begin(), HELLO_MAGIC.end());
+    w.text(m.version);
+    w.u8(m.localPlayers);
+}
+void put(Writer& w, const Refusal& m) {
+    w.u8(unsigned(m.reason));
+    w.text(m.hostVersion);
+    w.text(m.joinerVersion);
+}
+void put(Writer& w, const Welcome& m) {
+    w.u8(m.machine), w.u8(m.firstSeat), w.u8(m.seatCount);
+    w.block(m.settings);
+}
+void put(Writer& w, const Roster& m) {
+    w.u8(m.inputDelay), w.u8(m.you);
+    w.block(m.players);
+}
+void put(Writer& w, const Inputs& m) {
+    w.u32(m.firstFrame), w.u8(unsigned(m.frames.size())), w.u8(m.seatMask);
+    for (const FrameInput& f : m.frames) {
+        for (int s = 1; s <= MAX_SEATS; ++s)
+            if (m.seatMask & (1u << (s - 1))) w.u8(f.actions[size_t(s)]);
+        w.u8((f.pointer.present ? 1u : 0u) | (f.pointer.click ? 2u : 0u));
+        if (f.pointer.present) w.u16(f.pointer.x), w.u16(f.pointer.y);
+    }
+}
+void put(Writer& w, const Ack& m) { w.u32(m.frame); }
+void put(Writer& w, const Checksum& m) { w.u32(m.frame), w.u64(m.value); }
+void put(Writer& w, const Bye& m) { w.u8(unsigned(m.reason)); }
+
+// ---- decoding: a reader that fails once and stays failed
+
+struct Reader {
+    std::span<const uint8_t> in;
+    size_t at = 0;
+    DecodeError error = DecodeError::None;
+
+    bool ok() const { return error == DecodeError::None; }
+    void fail(DecodeError e) {
+        if (ok()) error = e;
+    }
+    unsigned u8() {
+        if (at >= in.size()) {
+            fail(DecodeError::Truncated);
+            return 0;
+        }
+        return in[at++];
+    }
+    // Each part read in its own statement: the order of operands in one expression is not fixed.
+    unsigned u16() {
+        const unsigned low = u8();
+        return low | (u8() << 8);
+    }
+    uint32_t u32() {
+        const uint32_t low = u16();
+        return low | (uint32_t(u16()) << 16);
+    }
+    uint64_t u64() {
+        const uint64_t low = u32();
+        return low | (uint64_t(u32()) << 32);
+    }
+    // A value that must lie in low..high.
+    unsigned ranged(unsigned low, unsigned high) {
+        const unsigned v = u8();
+        if (v < low || v > high) fail(DecodeError::BadValue);
+        return v;
+    }
+    // A counted block no longer than maxBytes.
+    std::vector<uint8_t> block(unsigned maxBytes) {
+        const unsigned n = ranged(0, maxBytes);
+        if (!ok()) return {};
+        if (in.size() - at < n) {
+            fail(DecodeError::Truncated);
+            return {};
+        }
+        std::vector<uint8_t> out(in.begin() + long(at), in.begin() + long(at + n));
+        at += n;
+        return out;
+    }
+    // Printable characters only: a version is shown to people.
+    std::string text(unsigned minChars) {
+        const std::vector<uint8_t> raw = block(MAX_VERSION_CHARS);
+        if (raw.size() < minChars || std::any_of(raw.begin(), raw.end(), [](uint8_t c) { return c < 0x20 || c > 0x7E; }))
+            fail(DecodeError::BadValue);
+        return std::string(raw.begin(), raw.end());
+    }
+};
+
+void get(Reader& r, Hello& m) {
+    for (uint8_t expected : HELLO_MAGIC)
+        if (r.u8() != expected) r.fail(DecodeError::BadValue);
+    m.version = r.text(1);
+    m.localPlayers = uint8_t(r.ranged(1, MAX_SEATS));
+}
+void get(Reader& r, Refusal& m) {
+    m.reason = RefusalReason(r.ranged(unsigned(RefusalReason::VersionMismatch), unsigned(RefusalReason::MatchStarted)));
+    m.hostVersion = r.text(0);
+    m.joinerVersion = r.text(0);
+}
+void get(Reader& r, Welcome& m) {
+    m.machine = uint8_t(r.ranged(1, MAX_JOINERS));
+    m.firstSeat = uint8_t(r.ranged(1, MAX_SEATS));
+    m.seatCount = uint8_t(r.ranged(1, MAX_SEATS));
+    if (m.firstSeat + m.seatCount - 1 > MAX_SEATS) r.fail(DecodeError::BadValue);
+    m.settings = r.block(MAX_SETTINGS_BYTES);
+}
+void get(Reader& r, Roster& m) {
+    m.inputDelay = uint8_t(r.ranged(MIN_INPUT_DELAY, MAX_INPUT_DELAY));
+    m.you = uint8_t(r.ranged(0, MAX_MACHINES - 1));
+    m.players = r.block(MAX_MACHINES);
+    const bool eachPlays = std::all_of(m.players.begin(), m.players.end(), [](uint8_t p) { return p >= 1; });
+    const int seats = std::accumulate(m.players.begin(), m.players.end(), 0);
+    if (m.players.empty() || !eachPlays || seats > MAX_SEATS || m.you >= m.players.size()) r.fail(DecodeError::BadValue);
+}
+void get(Reader& r, Inputs& m) {
+    m.firstFrame = r.u32();
+    const unsigned count = r.ranged(1, MAX_INPUT_FRAMES);
+    m.seatMask = uint8_t(r.ranged(1, (1u << MAX_SEATS) - 1));
+    for (unsigned i = 0; i < count && r.ok(); ++i) {
+        FrameInput f;
+        for (int s = 1; s <= MAX_SEATS; ++s)
+            if (m.seatMask & (1u << (s - 1))) f.actions[size_t(s)] = uint8_t(r.u8());
+        const unsigned flags = r.ranged(0, 3);
+        f.pointer.present = flags & 1;
+        f.pointer.click = flags & 2;
+        if (f.pointer.click && !f.pointer.present) r.fail(DecodeError::BadValue);
+        if (f.pointer.present) {
+            f.pointer.x = uint16_t(r.u16());
+            f.pointer.y = uint16_t(r.u16());
+            if (f.pointer.x > MAX_POINTER_COORDINATE || f.pointer.y > MAX_POINTER_COORDINATE) r.fail(DecodeError::BadValue);
+        }
+        m.frames.push_back(f);
+    }
+    if (uint64_t(m.firstFrame) + count - 1 > UINT32_MAX) r.fail(DecodeError::BadValue);
+}
+void get(Reader& r, Ack& m) { m.frame = r.u32(); }
+void get(Reader& r, Checksum& m) {
+    m.frame = r.u32();
+    m.value = r.u64();
+    if (m.frame % CHECKSUM_INTERVAL != 0) r.fail(DecodeError::BadValue);
+}
+void get(Reader& r, Bye& m) {
+    m.reason = ByeReason(r.ranged(unsigned(ByeReason::Leaving), unsigned(ByeReason::MatchOver)));
+}
+
+template <typename T>
+Decoded decodeAs(Reader& r) {
+    T m;
+    get(r, m);
+    if (r.ok() && r.at != r.in.size()) r.fail(DecodeError::TrailingBytes);
+    if (!r.ok()) return {r.error, {}};
+    return {DecodeError::None, Message(std::move(m))};
+}
+
+}   // namespace
+
+std::vector<uint8_t> encodeMessage(const Message& message) {
+    Writer w;
+    w.u8(unsigned(message.index()) + unsigned(MessageKind::Hello));
+    std::visit([&](const auto& m) { put(w, m); }, message);
+    return w.bytes;
+}
+
+// The variant's order is the kinds' order, so a kind byte picks its alternative.
+static_assert(std::variant_size_v<Message> == size_t(MessageKind::Bye));
+
+Decoded decodeMessage(std::span<const uint8_t> packet) {
+    if (packet.empty()) return {DecodeError::Empty, {}};
+    if (packet.size() > MAX_PACKET_BYTES) return {DecodeError::Oversized, {}};
+    Reader r{packet.subspan(1)};
+    switch (MessageKind(packet[0])) {
+    case MessageKind::Hello: return decodeAs<Hello>(r);
+    case MessageKind::Refusal: return decodeAs<Refusal>(r);
+    case MessageKind::Welcome: return decodeAs<Welcome>(r);
+    case MessageKind::Roster: return decodeAs<Roster>(r);
+    case MessageKind::Start: return decodeAs<Start>(r);
+    case MessageKind::Inputs: return decodeAs<Inputs>(r);
+    case MessageKind::Ack: return decodeAs<Ack>(r);
+    case MessageKind::Checksum: return decodeAs<Checksum>(r);
+    case MessageKind::Bye: return decodeAs<Bye>(r);
+    }
+    return {DecodeError::BadKind, {}};
+}
