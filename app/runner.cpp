@@ -198,13 +198,25 @@ bool parseScript(std::istream& in, const std::string& name, std::string& error) 
     return true;
 }
 
+// A folder opens as a stream on this system and reads as nothing, so it is refused by name.
 bool loadScript(const std::string& path, std::string& error) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = path + ": is a folder, not a script file";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot be read";
         return false;
     }
-    return parseScript(in, path, error);
+    if (!parseScript(in, path, error)) return false;
+    if (in.bad()) {
+        error = path + ": cannot be read to its end";
+        events.clear();
+        return false;
+    }
+    return true;
 }
 
 void setFrameLimit(uint32_t frames) { frameLimit = frames; }

@@ -89,7 +89,7 @@ std::string formatText(const char* pattern, Args... args) {
 // ---- main menu (mainmenu.cpp)
 enum MainMenuRegion { REGION_SETTINGS, REGION_GALLERY, REGION_QUIT, REGION_SETUP, MAIN_MENU_REGIONS };
 extern const Rect mainMenuRegion[MAIN_MENU_REGIONS];   // tested in this order
-constexpr const char* VERSION_TEXT = "Tomuvaki v1.1 ";
+constexpr const char* VERSION_TEXT = "Tomuvaki v" TOMUVAKI_VERSION " ";
 constexpr const char* CREDITS_TEXT = "Tekijä: Tomuvakitiimi ";   // 22 characters: ends at the right edge
 constexpr Point VERSION_AT{1, 1};
 constexpr Point CREDITS_AT{480, 1};
@@ -151,6 +151,7 @@ constexpr int SETTINGS_KEYS_PER_PLAYER = 10;
 constexpr const char* SETTINGS_FILE_NAME = "conf.dat";
 extern uint8_t settingsRecord[SETTINGS_RECORD_SIZE];
 int readSettingsFile(const char* name);
+void readSettingsBytes(const uint8_t* bytes, size_t size);   // the first 80 of them, as from the file
 int writeSettingsFile(const char* name);
 std::vector<uint8_t> currentSettingsRecord();   // the settings and keys in force, as conf.dat keeps them
 // Puts another machine's record in force for an online match: its settings, held to the menu's

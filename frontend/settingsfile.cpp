@@ -1,9 +1,9 @@
 // conf.dat: the settings and every player's keys as one 80-byte record.
 #include "frontend/frontend.h"
 #include "game/settings.h"
+#include "platform/files.h"
 #include <algorithm>
 #include <iterator>
-#include <string>
 
 uint8_t settingsRecord[SETTINGS_RECORD_SIZE];
 
@@ -49,19 +49,10 @@ static void fillRecord() {
         for (int b = 0; b < SETTINGS_KEYS_PER_PLAYER; ++b) settingsRecord[keyOffset(p, b)] = keyBlock[b][p];
 }
 
-// Written beside the old file and renamed over it, so a failed write never loses the settings.
+// A failed write never loses the settings: the old file stays until the new one is whole.
 int writeSettingsFile(const char* name) {
     fillRecord();
-    const std::string temporary = std::string(name) + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return -1;
-    const bool written = std::fwrite(settingsRecord, 1, SETTINGS_RECORD_SIZE, file) == SETTINGS_RECORD_SIZE;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), name) != 0) {
-        std::remove(temporary.c_str());
-        return -1;
-    }
-    return 0;
+    return replaceFile(name, settingsRecord, SETTINGS_RECORD_SIZE) ? 0 : -1;
 }
 
 // A value read from the file is held to the range the settings menu allows. A byte that a
@@ -105,13 +96,20 @@ static void applyKeys(int bytesRead) {
         for (int b = 0; b < SETTINGS_KEYS_PER_PLAYER; ++b) applyKey(keyOffset(p, b), bytesRead, keyBlock[b][p]);
 }
 
+void readSettingsBytes(const uint8_t* bytes, size_t size) {
+    const int bytesRead = int(std::min(size, size_t(SETTINGS_RECORD_SIZE)));
+    std::copy_n(bytes, bytesRead, settingsRecord);
+    applySettings(bytesRead);
+    applyKeys(bytesRead);
+}
+
 int readSettingsFile(const char* name) {
     std::FILE* file = std::fopen(name, "rb");
     if (!file) return -1;
-    const int bytesRead = int(std::fread(settingsRecord, 1, SETTINGS_RECORD_SIZE, file));
+    uint8_t bytes[SETTINGS_RECORD_SIZE];
+    const size_t bytesRead = std::fread(bytes, 1, SETTINGS_RECORD_SIZE, file);
     std::fclose(file);
-    applySettings(bytesRead);
-    applyKeys(bytesRead);
+    readSettingsBytes(bytes, bytesRead);
     return 0;
 }
 

@@ -170,4 +170,43 @@ TEST(HeadlessRun, BadScriptAndBadOptionsExitWithTwo) {
     }
 }
 
+// --help names every option with its meaning and ends at once; --version prints the version.
+TEST(HeadlessRun, HelpAndVersionPrintAndEndWithZero) {
+    GameRun help(CommandLine{"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    const std::string text = help.log();
+    EXPECT_EQ(text.rfind("usage: tomuvaki [--window] [--headless] [--frames N]", 0), 0u) << text;
+    for (const char* option : {"--window ", "--headless ", "--frames N ", "--script FILE ", "--out DIR ", "--step MS ",
+                               "--data DIR ", "--scale MODE ", "--host [PORT] ", "--join ADDRESS[:PORT] ", "--players N ",
+                               "--wait-for N ", "--help ", "--version "}) {
+        const size_t at = text.find(std::string("\n  ") + option);
+        ASSERT_NE(at, std::string::npos) << option;
+        const std::string row = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+        EXPECT_GT(row.size(), std::string(option).size() + 10) << "no meaning given: " << row;
+    }
+    EXPECT_FALSE(std::filesystem::exists(help.directory / "conf.dat"));   // the game never started
+    GameRun version(CommandLine{"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.log(), "tomuvaki 1.1\n");
+}
+
+// A script that is a folder or cannot be opened is refused before the game starts, by its name.
+TEST(HeadlessRun, AScriptThatIsAFolderOrMissingExitsWithTwo) {
+    struct Case {
+        const char* options;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"--script .", "tomuvaki: .: is a folder, not a script file\n"},
+        {"--script /", "tomuvaki: /: is a folder, not a script file\n"},
+        {"--script no-such-script.txt", "tomuvaki: no-such-script.txt: cannot be read\n"},
+    };
+    for (const Case& c : cases) {
+        GameRun run(CommandLine{c.options});
+        EXPECT_EQ(run.exitCode, 2) << c.options;
+        EXPECT_EQ(run.log(), c.line) << c.options;
+        EXPECT_FALSE(std::filesystem::exists(run.directory / "conf.dat")) << c.options;   // the game never started
+    }
+}
+
 }  // namespace

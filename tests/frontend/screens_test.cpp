@@ -40,6 +40,7 @@ TEST(MainMenu, StartsWithTheDefaultsAndTheCreditsLineEndsAtTheRightEdge) {
     for (const char* p = CREDITS_TEXT; *p; ++p) codePoints += (*p & 0xC0) != 0x80;
     EXPECT_EQ(codePoints, 22);
     EXPECT_EQ(CREDITS_AT.x + 7 * codePoints + 6, 640);
+    EXPECT_STREQ(VERSION_TEXT, "Tomuvaki v1.1 ");   // made from the program's version: the menu's text stays
 }
 
 TEST(MainMenu, RegionEdgesDoNothingAndTheQuitRegionEndsTheProgram) {
