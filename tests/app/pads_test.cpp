@@ -1,6 +1,7 @@
 // Pads driving the game: every action of every pad through its player's bound keys, beside the
 // keyboard; the dead zone's edge; the menu pointer, its clicks and the character screen's turns.
 #include "../support/game_run.h"
+#include "../support/messages.h"
 #include "../support/script.h"
 #include "app/app.h"
 #include "app/pads.h"
@@ -45,27 +46,18 @@ protected:
         registerWindowProcedure(windowProc);
         menuActive = 0;
         playerCount = 4;
-        drainMessages();
+        dispatchWaitingMessages();
     }
     void TearDown() override {
         removeInputSource(padInputSource);
         disconnectAllPads();
         clearKeyMatrix();
-        drainMessages();
+        dispatchWaitingMessages();
         registerWindowProcedure(nullptr);
         setupStage = SETUP_NONE;
         setupPlayer = 0;
         setupInFlight = 0;
         menuActive = 0;
-    }
-    static std::vector<Message> drainMessages() {
-        std::vector<Message> taken;
-        Message m;
-        while (peekMessage(&m) && getMessage(&m)) {
-            taken.push_back(m);
-            dispatchMessage(&m);
-        }
-        return taken;
     }
     // One flip with its input sources, then the keyboard's read: the codes down in the key table.
     static std::set<int> keysAfterAFlip() {
@@ -223,7 +215,7 @@ protected:
     // One flip: the messages the pads posted, taken by the window procedure.
     static std::vector<Message> flip() {
         backendPresent(nullptr, nullptr);
-        return drainMessages();
+        return dispatchWaitingMessages();
     }
 };
 
@@ -284,7 +276,7 @@ TEST_F(MenuPads, BIsEscapeAndStartIsNot) {
     EXPECT_EQ(keysAfterAFlip(), std::set<int>{});
     setPadButton(1, PadButton::B, true);
     EXPECT_EQ(keysAfterAFlip(), std::set<int>{0x01});
-    EXPECT_TRUE(drainMessages().empty());
+    EXPECT_TRUE(dispatchWaitingMessages().empty());
 }
 
 TEST_F(MenuPads, OnTheCharacterScreenOnlyThePickingPlayersPadClicks) {

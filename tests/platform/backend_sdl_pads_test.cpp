@@ -1,5 +1,7 @@
 // The SDL backend's pads on SDL's virtual joysticks under the dummy display: plugged in, pressed,
 // moved and pulled out, they reach the pad slots in the order they came.
+#include "../support/dummy_display.h"
+#include "../support/messages.h"
 #include "app/app.h"
 #include "app/pads.h"
 #include "game/settings.h"
@@ -61,16 +63,10 @@ struct VirtualPad {
 struct SdlPads : ::testing::Test {
     bool windowed = true;
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         // The dummy display never gives its window the focus, and SDL holds back pad events
         // from a program without it.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        BackendOptions options;
-        options.kind = BackendKind::Sdl;
-        options.windowed = windowed;
-        ASSERT_TRUE(startBackend(options));
-        std::string error;
-        ASSERT_TRUE(backendSetMode(640, 480, error)) << error;
+        startDummyDisplay(windowed);
     }
     void TearDown() override { stopBackend(); }
 };
@@ -176,18 +172,13 @@ TEST_F(SdlPads, TheSystemPointerFollowsThePadsPointerInTheMenus) {
     displayHeight = 480;
     addInputSource(padInputSource);
     VirtualPad pad("Ohjain");
-    Message m;
-    while (peekMessage(&m) && getMessage(&m)) dispatchMessage(&m);
+    dispatchWaitingMessages();
     mouseX = 101;
     mouseY = 33;
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     for (int flips = 0; flips < 3; ++flips) {
         backendPresent(nullptr, nullptr);
-        std::vector<Message> posted;
-        while (peekMessage(&m) && getMessage(&m)) {
-            posted.push_back(m);
-            dispatchMessage(&m);
-        }
+        const std::vector<Message> posted = dispatchWaitingMessages();
         ASSERT_EQ(posted.size(), 2u) << "the game's move and the system pointer's";
         for (const Message& move : posted) {
             EXPECT_EQ(move.message, WM_MOUSEMOVE);
