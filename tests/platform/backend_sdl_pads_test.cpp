@@ -19,20 +19,25 @@
 
 namespace {
 
-// A virtual game controller: SDL maps its buttons and axes in its own order (button 0 is A).
+// A virtual game controller plugged in: SDL maps its buttons and axes in its own order (button
+// 0 is A), opened for the test to move it.
+SDL_Joystick* attachVirtualController(const char* name) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = name;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    return SDL_JoystickOpen(index);
+}
+
 struct VirtualPad {
     SDL_Joystick* joystick = nullptr;
 
     explicit VirtualPad(const char* name) {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = name;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(index, 0) << SDL_GetError();
-        joystick = SDL_JoystickOpen(index);
+        joystick = attachVirtualController(name);
         EXPECT_NE(joystick, nullptr) << SDL_GetError();
         // A trigger at rest is the axis at its lowest.
         axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, PAD_AXIS_MIN);
@@ -141,15 +146,8 @@ TEST_F(SdlPads, APadPulledOutHoldsNothing) {
 TEST_F(SdlPads, AButtonHeldWhenThePadIsOpenedCountsAtOnce) {
     stopBackend();   // the pad is plugged in before the program starts, its A already down
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Valmiina";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    SDL_Joystick* joystick = attachVirtualController("Valmiina");
+    ASSERT_NE(joystick, nullptr) << SDL_GetError();
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
     SDL_JoystickUpdate();
     SetUp();
