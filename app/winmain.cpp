@@ -2,18 +2,19 @@
 // that hand control between the menus and a match.
 #include "app/app.h"
 #include "app/online.h"
-#include "bots/bot.h"
+#include "app/pads.h"
 #include "app/pictures.h"
+#include "bots/bot.h"
 #include "frontend/frontend.h"
 #include "game/settings.h"
 #include "match/match.h"
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include "weapons/weapons.h"
-#include <cstring>
 #include <optional>
 
 void* instanceHandle;
@@ -102,16 +103,10 @@ static void quitProgram() {
 }
 
 // ---- computer players
-// Until the input journal takes them as an input source, the computer players' keys go into the
-// key matrix just before each frame's keys are read; only the keys that changed are written.
-static uint8_t computerKeysHeld[256];
-
-static void driveComputerPlayers() {
-    uint8_t keys[256] = {};
-    computerPlayerKeys(keys);
-    for (int code = 1; code < 256; ++code)
-        if (keys[code] != computerKeysHeld[code]) setKeyMatrix(code, keys[code] != 0);
-    std::memcpy(computerKeysHeld, keys, sizeof keys);
+// Their keys reach the match as an input source, at each flip before the next frame's keys are
+// read: a journal records them with the other inputs, and while one plays back they are not asked.
+static void computerPlayerSource(uint8_t keys[256]) {
+    if (!menuActive) computerPlayerKeys(keys);
 }
 
 static void startComputerPlayersOfMatch() {
@@ -119,14 +114,9 @@ static void startComputerPlayersOfMatch() {
         if (p >= 1) playerIsComputer[p] = 1;
     for (int p = playerCount + 1; p < PLAYER_SLOTS; ++p) playerIsComputer[p] = 0;
     stopComputerPlayers();
-    bool any = false;
-    for (int p = 1; p <= playerCount; ++p) any = any || playerIsComputer[p];
-    const uint32_t launchTick = any ? getTickCount() : 0;   // read only for a match that needs it
+    const uint32_t launchTick = getTickCount();   // read at every launch, so every run reads alike
     for (int p = 1; p <= playerCount; ++p)
         if (playerIsComputer[p]) startComputerPlayer(p, launchTick, botSkillForRun != 0 ? botSkillForRun : botSkill);
-    for (int code = 1; code < 256; ++code)   // whatever the last match's computer players held is let go
-        if (computerKeysHeld[code]) setKeyMatrix(code, false);
-    std::memset(computerKeysHeld, 0, sizeof computerKeysHeld);
 }
 
 static void launchMatch(void* instance, int showCommand) {
@@ -206,7 +196,6 @@ bool runMainLoopPass() {
         return true;
     }
     if (appActive) {
-        driveComputerPlayers();
         runControls();
         if (!quitRequested) runFrame();
     }
@@ -226,6 +215,10 @@ int WinMain(void* instance, void*, const char*, int showCommand) {
     quitRequested = 0;
     quitReceived = 0;
     registerWindowProcedure(windowProc);
+    removeInputSource(padInputSource);   // held once, however often the program is started
+    addInputSource(padInputSource);
+    removeInputSource(computerPlayerSource);
+    addInputSource(computerPlayerSource);
     readSettingsFile(SETTINGS_FILE_NAME);
     if (commandLineScale) displayScale = *commandLineScale;
     backendSetScale(displayScale);

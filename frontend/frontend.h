@@ -134,6 +134,11 @@ struct KeyRow {
 constexpr int KEY_ROWS = 8;
 extern const KeyRow keyRows[KEY_ROWS + 1];                         // 1..8
 extern const MenuLine keyListHeading, keyListBack, keyWaitingLine;
+// Each player's pad on the key screens: "Ohjain: " and its name, or "Ohjain: ei" without one.
+constexpr int KEY_CHOICE_PAD_X = 395;            // beside each player's line
+constexpr Point KEY_LIST_PAD_AT{280, 365};       // under the list's back button
+constexpr int PAD_NAME_SHOWN = 24;               // code points of the name that fit
+std::string padLine(int player);
 extern const Rect keyListBackHotspot;
 constexpr int FIRST_BINDABLE_CODE = 1, LAST_BINDABLE_CODE = 253;
 extern int32_t keysPlayer;                // the player whose key list is shown, 0 = none
@@ -196,6 +201,9 @@ constexpr int SPARKLE_CELL = 1051;             // spriteCell of the first of thr
 // A click on a portrait (a right-click for a computer player): completes a choice in the air.
 void throwPortrait(int character, bool computer = false);
 void advanceFlight();                          // the second hop, the sparkles and the counter
+// The player a click on a portrait chooses for: the one choosing, or the next one while a
+// portrait is in the air (the click completes that choice); 0 outside the character screen.
+int playerPickingNext();
 void runMatchSetup();
 
 // ---- waiting for the machines of an online match (waiting.cpp)

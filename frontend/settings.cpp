@@ -1,6 +1,7 @@
 // The settings menu with its nine rows and arrows, and the key configuration of the four players.
 #include "frontend/frontend.h"
 #include "app/app.h"
+#include "game/pads.h"
 #include "game/settings.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
@@ -194,11 +195,27 @@ static bool keyChoiceLeft, keyListLeft;
 
 static void runKeyList(int player);
 
+// The first count code points of a UTF-8 text.
+static std::string firstCodePoints(const std::string& text, int count) {
+    size_t end = 0;
+    for (int n = 0; end < text.size(); ++end) {
+        const bool startsCodePoint = (uint8_t(text[end]) & 0xC0) != 0x80;
+        if (startsCodePoint && n++ == count) break;
+    }
+    return text.substr(0, end);
+}
+
+std::string padLine(int player) {
+    const PadState* pad = playerPad(player);
+    return "Ohjain: " + (pad ? firstCodePoints(pad->name, PAD_NAME_SHOWN) : std::string("ei"));
+}
+
 static bool keyChoiceFrame() {
     copyMenuWindow(SUBMENU_WINDOW);
     animateSnow(SNOW_SUBMENU);
     drawHeading(keyChoiceHeading, keyChoiceHeading.text);
     drawMenuLines(keyChoiceLines, KEY_CHOICE_LINES);
+    for (int p = 1; p <= MAX_PLAYERS; ++p) drawText(KEY_CHOICE_PAD_X, keyChoiceLines[p - 1].textY, padLine(p));
     flipScreen();
     readKeyboard();
     for (int p = 1; p <= MAX_PLAYERS; ++p) {
@@ -244,6 +261,7 @@ static void drawKeyList() {
         drawText(line.textX, line.textY, formatText(line.text, int(keyRows[row].binding[keysPlayer])));
     }
     drawMenuLine(keyListBack);
+    drawText(KEY_LIST_PAD_AT.x, KEY_LIST_PAD_AT.y, padLine(keysPlayer));
 }
 
 static void takeKeyListClicks() {

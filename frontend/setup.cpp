@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include "weapons/weapons.h"
+#include <algorithm>
 #include <iterator>
 
 int32_t setupStage;
@@ -144,6 +145,11 @@ static void drawSparkles() {
         const int rx = randomInt(60);
         fastCopy(backBuffer, origin.x + rx, origin.y + ry, spriteSheet, spriteCell[SPARKLE_CELL + k], true);
     }
+}
+
+int playerPickingNext() {
+    if (setupStage != SETUP_CHARACTER) return 0;
+    return setupInFlight ? std::min(setupPlayer + 1, int32_t(playerCount)) : setupPlayer;
 }
 
 void advanceFlight() {

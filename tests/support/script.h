@@ -18,6 +18,8 @@ public:
     Script& keyUp(int flip, int code) { return line(flip, "key " + std::to_string(code) + " up"); }
     Script& key(int flip, int code, int heldFlips = 2) { return keyDown(flip, code).keyUp(flip + heldFlips, code); }
     Script& focus(int flip, bool active) { return line(flip, active ? "focus 1" : "focus 0"); }
+    // Script pad k: "attach", "detach", "button NAME down|up" or "axis NAME VALUE".
+    Script& pad(int flip, int k, const std::string& what) { return line(flip, "pad " + std::to_string(k) + ' ' + what); }
     Script& dump(int flip, const std::string& name) { return line(flip, "dump " + name); }
     Script& quit(int flip) { return line(flip, "quit"); }
     Script& set(int flip, const std::string& name, const std::string& value) {
