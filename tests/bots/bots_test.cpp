@@ -71,12 +71,12 @@ TEST_P(FiresAtAnOpponentInSight, AndHitsHim) {
     place(2, 470, GROUND_Y - 60);
     makeComputerPlayer(1);
     const int32_t before = playerHealth[2];
-    bool fired = false;
-    for (int frame = 0; frame < 120 && playerHealth[2] == before; ++frame) {
-        playFrame();
-        fired = fired || ownShotFlying();
-    }
-    EXPECT_TRUE(fired);
+    int32_t rounds = 0;
+    for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) rounds += ammo(1, ammoIndexOf(1, slot));
+    for (int frame = 0; frame < 120 && playerHealth[2] == before; ++frame) playFrame();
+    int32_t roundsLeft = 0;
+    for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) roundsLeft += ammo(1, ammoIndexOf(1, slot));
+    EXPECT_LT(roundsLeft, rounds);
     EXPECT_LT(playerHealth[2], before);
 }
 INSTANTIATE_TEST_SUITE_P(EveryCharacter, FiresAtAnOpponentInSight, ::testing::Values(1, 2, 3, 4, 5));

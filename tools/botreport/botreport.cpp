@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/pictures.h"
 #include "bots/bot.h"
+#include "bots/brain.h"
 #include "game/actions.h"
 #include "game/settings.h"
 #include "match/match.h"
@@ -133,6 +134,7 @@ struct Tally {
     long frames = 0;
     double decisionSeconds = 0, slowestDecision = 0;
     long decisions = 0;
+    long framesInSight = 0;     // the opponent alive in the computer player's viewport
 };
 
 void playMatch(const Options& o, int match, Tally& t) {
@@ -160,6 +162,8 @@ void playMatch(const Options& o, int match, Tally& t) {
             lastKills[p] = playerKills[p];
         }
         ++t.frames;
+        if (playerDeathTimer[OTHER] == 0 && boxInSight(sightOf(BOT), playerX[OTHER], playerY[OTHER], PLAYER_SIZE, PLAYER_SIZE))
+            ++t.framesInSight;
         if (!o.pictures.empty() && frame % 100 == 0) {
             writeScreenshot(o.pictures + "/m" + std::to_string(match) + "_" + std::to_string(frame) + ".png");
             std::printf("frame %d bot %.0f %.0f h%d k%d  other %.0f %.0f h%d k%d\n", frame, playerX[BOT], playerY[BOT],
@@ -197,10 +201,11 @@ int main(int argc, char** argv) {
     const double minutes = double(t.frames) / FRAMES_PER_MINUTE;
     std::printf("level %d skill %d against %s%s: matches %d, kills per match %.2f (fewest %d), "
                 "opponent's kills per match %.2f, wins %d, losses %d, falls per minute %.3f, "
-                "decision %.2f us mean, %.1f us slowest\n",
+                "decision %.2f us mean, %.1f us slowest, opponent in sight %.0f %% of the time\n",
                 o.level, o.skill, against[int(o.against)],
                 o.against == Opponent::Bot ? (" skill " + std::to_string(o.otherSkill)).c_str() : "", o.matches,
                 double(t.kills[BOT]) / o.matches, fewestKills, double(t.kills[OTHER]) / o.matches, t.wins, t.losses,
-                t.falls[BOT] / minutes, 1e6 * t.decisionSeconds / double(t.decisions), 1e6 * t.slowestDecision);
+                t.falls[BOT] / minutes, 1e6 * t.decisionSeconds / double(t.decisions), 1e6 * t.slowestDecision,
+                100.0 * double(t.framesInSight) / double(t.frames));
     return 0;
 }
