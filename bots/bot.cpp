@@ -92,6 +92,8 @@ struct Bot {
     bool sweepHit = false;
     float sweepAngle = 0;
     bool aimFound = false;              // the last whole sweep found a shot that hits
+    bool firing = false;                // the trigger, as last made up
+    bool restless = false;              // it has been getting nowhere
     float aimAngle = 90;
     double aimError = 0;
     int wantedSlot = 1;
@@ -362,8 +364,9 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
         if (b.exploring && b.goalFrames > EXPLORE_FRAMES) giveUp(b, b.goalX, b.goalY);
         exploreSomewhere(b, p);
     }
-    ++b.goalFrames;
-    if (!danger.near && loitering(b, p)) {   // what it went for is out of reach from here, for a while
+    b.goalFrames += b.reactionFrames;
+    if (!danger.near && b.restless) {   // what it went for is out of reach from here, for a while
+        b.restless = false;
         giveUp(b, b.goalX, b.goalY);
         if (b.target && !b.aimFound) giveUp(b, playerX[b.target], playerY[b.target]);
         exploreSomewhere(b, p);
@@ -560,7 +563,7 @@ static void sweepAims(Bot& b, int p, const Sight& s, uint8_t facing) {
     }
 }
 
-static void fight(Bot& b, int p, const Sight& s, BotActions& a) {
+static void fight(Bot& b, int p, const Sight& s, bool thinks, BotActions& a) {
     const int t = b.target;
     const double across = middleX(t) - middleX(p);
     const uint8_t facing = std::abs(across) < 25 ? playerFacing[p] : across < 0 ? 1 : 2;   // straight above or below: either
@@ -571,7 +574,9 @@ static void fight(Bot& b, int p, const Sight& s, BotActions& a) {
     if (b.aimFound) aimToward(p, wanted, a);
     const bool aimed = b.aimFound && std::abs(playerAimAngle[p] - wanted) <= 2.5f;
     const bool hits = shotWouldHit(s, p, playerWeaponSlot[p], playerAimAngle[p], playerFacing[p], t);
-    if (playerFacing[p] == facing && (hits || aimed) && roundsOf(p, playerWeaponSlot[p]) > 0) hold(a, ACTION_FIRE);
+    // Whether to pull the trigger is made up once a reaction time, and held till the next.
+    if (thinks) b.firing = playerFacing[p] == facing && (hits || aimed) && roundsOf(p, playerWeaponSlot[p]) > 0;
+    if (b.firing) hold(a, ACTION_FIRE);
 }
 
 BotActions decideBotActions(int p) {
@@ -588,12 +593,19 @@ BotActions decideBotActions(int p) {
     noteLookedAt(b, s);
     if (playerKills[p] > b.targetKillsSeen) forgetLookedAt(b);   // the one killed comes back anywhere
     b.targetKillsSeen = playerKills[p];
+    // What it sees is taken in every frame; what to make of it, once a reaction time.
+    const bool thinks = b.frame % b.reactionFrames == 0;
+    if (loitering(b, p)) b.restless = true;
     notice(b, p, s);
     const Danger danger = nearestDanger(b, p, s);
-    chooseGoal(b, p, s, danger);
+    if (thinks) chooseGoal(b, p, s, danger);
     moveToGoal(b, p, s, a);
-    if (b.target && b.move == Move::Walk && !danger.near) fight(b, p, s, a);
-    else if (b.move == Move::Walk && !ropeAttached[p]) aimToward(p, IDLE_AIM, a);
+    if (b.target && b.move == Move::Walk && !danger.near) {
+        fight(b, p, s, thinks, a);
+    } else {
+        b.firing = false;
+        if (b.move == Move::Walk && !ropeAttached[p]) aimToward(p, IDLE_AIM, a);
+    }
     chooseWeapon(b, p, a);
     b.last = a;
     return a;

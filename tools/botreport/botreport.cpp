@@ -29,6 +29,7 @@ namespace {
 
 constexpr int FRAMES_PER_MINUTE = 60000 / 25;
 constexpr int BOT = 1, OTHER = 2;
+constexpr int PICTURE_EVERY = 100;
 
 enum class Opponent { Idle, Random, Bot };
 
@@ -119,7 +120,10 @@ bool launch(const Options& o, int match) {
     computeSpeedTables();
     playerCount = 2;
     playerCharacter[BOT] = uint8_t(o.character ? o.character : 1 + match % CHARACTER_COUNT);
-    playerCharacter[OTHER] = uint8_t(o.otherCharacter ? o.otherCharacter : 1 + (match / CHARACTER_COUNT) % CHARACTER_COUNT);
+    // Two computer players of the same character, so that the skill alone tells them apart; an
+    // idle or random player is each character against each.
+    const int otherInTurn = o.against == Opponent::Bot ? playerCharacter[BOT] : 1 + (match / CHARACTER_COUNT) % CHARACTER_COUNT;
+    playerCharacter[OTHER] = uint8_t(o.otherCharacter ? o.otherCharacter : otherInTurn);
     for (int p = 1; p <= MAX_PLAYERS; ++p) playerHealth[p] = fullHealthOf(p);
     stopComputerPlayers();
     const uint32_t tick = getTickCount();
@@ -164,7 +168,7 @@ void playMatch(const Options& o, int match, Tally& t) {
         ++t.frames;
         if (playerDeathTimer[OTHER] == 0 && boxInSight(sightOf(BOT), playerX[OTHER], playerY[OTHER], PLAYER_SIZE, PLAYER_SIZE))
             ++t.framesInSight;
-        if (!o.pictures.empty() && frame % 100 == 0) {
+        if (!o.pictures.empty() && frame % PICTURE_EVERY == 0) {
             writeScreenshot(o.pictures + "/m" + std::to_string(match) + "_" + std::to_string(frame) + ".png");
             std::printf("frame %d bot %.0f %.0f h%d k%d  other %.0f %.0f h%d k%d\n", frame, playerX[BOT], playerY[BOT],
                         playerHealth[BOT], playerKills[BOT], playerX[OTHER], playerY[OTHER], playerHealth[OTHER],
