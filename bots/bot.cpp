@@ -13,9 +13,9 @@
 
 const BotSkill botSkills[BOT_SKILL_LEVELS + 1] = {
     {},
-    /* helppo */ {.reactionMs = 400, .aimErrorDegrees = 20, .bestWeaponPercent = 30},
-    /* normaali */ {.reactionMs = 200, .aimErrorDegrees = 6, .bestWeaponPercent = 65},
-    /* kova */ {.reactionMs = 80, .aimErrorDegrees = 1, .bestWeaponPercent = 95},
+    /* helppo */ {.reactionMs = 400, .aimErrorDegrees = 20, .bestWeaponPercent = 30, .takesChanceShots = false},
+    /* normaali */ {.reactionMs = 200, .aimErrorDegrees = 6, .bestWeaponPercent = 65, .takesChanceShots = false},
+    /* kova */ {.reactionMs = 80, .aimErrorDegrees = 1, .bestWeaponPercent = 95, .takesChanceShots = true},
 };
 
 constexpr int REFERENCE_FRAME_MS = 25;      // one frame at a frame-time factor of 1
@@ -575,7 +575,8 @@ static void fight(Bot& b, int p, const Sight& s, bool thinks, BotActions& a) {
     const bool aimed = b.aimFound && std::abs(playerAimAngle[p] - wanted) <= 2.5f;
     const bool hits = shotWouldHit(s, p, playerWeaponSlot[p], playerAimAngle[p], playerFacing[p], t);
     // Whether to pull the trigger is made up once a reaction time, and held till the next.
-    if (thinks) b.firing = playerFacing[p] == facing && (hits || aimed) && roundsOf(p, playerWeaponSlot[p]) > 0;
+    const bool chance = hits && b.skill->takesChanceShots;
+    if (thinks) b.firing = playerFacing[p] == facing && (chance || aimed) && roundsOf(p, playerWeaponSlot[p]) > 0;
     if (b.firing) hold(a, ACTION_FIRE);
 }
 
