@@ -29,6 +29,8 @@ constexpr int ROPE_WOUND_FRAMES = 40;       // hanging wound in this long withou
 constexpr double ROPE_LOOK_STEP = 2;
 constexpr double ROPE_MIN_LIFT = 90;        // a hook nearer above than this is not worth it
 constexpr int SHOT_RANGE = 130;             // nearer than this the bot stops to shoot
+constexpr double NEAREST_FIGHT = 40, FURTHEST_FIGHT = 120;   // where it makes for when it has no shot,
+                                                            // within its weapon's reach
 constexpr double LOW_HEALTH = 0.4;          // of full health: go for a health item
 constexpr int BOTTOM_ZONE = 260;            // pixels above the level's bottom where a fall is feared
 constexpr float IDLE_AIM = 150;             // up and forward, ready for the rope
@@ -347,13 +349,14 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
     } else if (playerHealth[p] < fullHealthOf(p) * LOW_HEALTH && itemToFetch(b, p, s, true, x, y)) {
         setGoal(b, p, x, y, false);
     } else if (b.target && armed(p) && !gaveUpOn(b, playerX[b.target], playerY[b.target])) {
-        // Near enough to hit, the bot stands; otherwise it closes in, up to half a body's width away.
+        // Near enough to hit, the bot stands; otherwise it closes in, but not so near that what it
+        // fires would hurt itself.
         const int t = b.target;
         const double across = playerX[t] - playerX[p];
-        const bool inRange = std::abs(across) < SHOT_RANGE && b.aimFound;
         const double side = across < 0 ? 1 : -1;
-        setGoal(b, p, inRange ? playerX[p] : playerX[t] + side * PLAYER_SIZE / 2, inRange ? playerY[p] : playerY[t],
-                false);
+        const double distance = std::clamp(0.7 * weaponReach(p, playerWeaponSlot[p]), NEAREST_FIGHT, FURTHEST_FIGHT);
+        if (std::abs(across) < SHOT_RANGE && b.aimFound) setGoal(b, p, playerX[p], playerY[p], false);
+        else setGoal(b, p, playerX[t] + side * distance, playerY[t], false);
     } else if (itemToFetch(b, p, s, false, x, y)) {
         setGoal(b, p, x, y, false);
     } else if (b.remembers && !gaveUpOn(b, b.memoryX, b.memoryY)) {

@@ -21,3 +21,5 @@ bool shotWouldHit(const Sight& sight, int player, int slot, float angle, uint8_t
 // The kind a weapon slot of player p shoots, and whether it has rounds.
 int weaponKindOf(int player, int slot);
 int32_t roundsOf(int player, int slot);
+// How far across a slot's shot reaches over flat open ground, from where the player stands.
+double weaponReach(int player, int slot);

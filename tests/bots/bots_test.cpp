@@ -74,7 +74,7 @@ class FiresAtAnOpponentInSight : public FlatGround, public ::testing::WithParamI
 TEST_P(FiresAtAnOpponentInSight, AndHitsHim) {
     playerCharacter[1] = uint8_t(GetParam());
     setPlayerCount(2);
-    place(2, 470, GROUND_Y - 60);
+    place(2, 520, GROUND_Y - 60);   // in reach of every first weapon, too far for its own splash
     makeComputerPlayer(1);
     const int32_t before = playerHealth[2];
     int32_t rounds = 0;

@@ -43,6 +43,7 @@ struct Options {
     int first = 0;
     int character = 0, otherCharacter = 0;   // 0: each match its own, in turn
     std::string pictures;                    // where to write the screen every 100 frames
+    bool each = false;                       // a line for every match too
 };
 
 [[noreturn]] void usage(const char* why) {
@@ -74,6 +75,7 @@ Options readOptions(int argc, char** argv) {
         else if (option == "--character") o.character = number(value, 1, CHARACTER_COUNT);
         else if (option == "--other-character") o.otherCharacter = number(value, 1, CHARACTER_COUNT);
         else if (option == "--pictures") o.pictures = text;
+        else if (option == "--each") o.each = text == "1";
         else if (option == "--against") {
             if (text == "idle") o.against = Opponent::Idle;
             else if (text == "random") o.against = Opponent::Random;
@@ -133,7 +135,7 @@ bool launch(const Options& o, int match) {
 }
 
 struct Tally {
-    int kills[3] = {}, falls[3] = {};
+    int kills[3] = {}, falls[3] = {}, ownGoals[3] = {};   // own goals: killed by one's own shot
     int wins = 0, losses = 0;
     long frames = 0;
     double decisionSeconds = 0, slowestDecision = 0;
@@ -163,6 +165,7 @@ void playMatch(const Options& o, int match, Tally& t) {
         for (int p = BOT; p <= OTHER; ++p) {
             if (playerKills[p] > lastKills[p]) t.kills[p] += playerKills[p] - lastKills[p];
             if (playerKills[p] < lastKills[p] && playerDeathTimer[p] == 0) ++t.falls[p];
+            if (playerKills[p] < lastKills[p] && playerDeathTimer[p] != 0) ++t.ownGoals[p];
             lastKills[p] = playerKills[p];
         }
         ++t.frames;
@@ -200,16 +203,19 @@ int main(int argc, char** argv) {
         const int before = t.kills[BOT];
         playMatch(o, m, t);
         fewestKills = std::min(fewestKills, t.kills[BOT] - before);
+        if (o.each)
+            std::printf("match %d: characters %d and %d, score %d to %d\n", m, playerCharacter[BOT], playerCharacter[OTHER],
+                        playerKills[BOT], playerKills[OTHER]);
     }
     static const char* const against[] = {"idle", "random", "bot"};
     const double minutes = double(t.frames) / FRAMES_PER_MINUTE;
     std::printf("level %d skill %d against %s%s: matches %d, kills per match %.2f (fewest %d), "
-                "opponent's kills per match %.2f, wins %d, losses %d, falls per minute %.3f, "
+                "opponent's kills per match %.2f, wins %d, losses %d, falls per minute %.3f, killed by its own shots %d, "
                 "decision %.2f us mean, %.1f us slowest, opponent in sight %.0f %% of the time\n",
                 o.level, o.skill, against[int(o.against)],
                 o.against == Opponent::Bot ? (" skill " + std::to_string(o.otherSkill)).c_str() : "", o.matches,
                 double(t.kills[BOT]) / o.matches, fewestKills, double(t.kills[OTHER]) / o.matches, t.wins, t.losses,
-                t.falls[BOT] / minutes, 1e6 * t.decisionSeconds / double(t.decisions), 1e6 * t.slowestDecision,
+                t.falls[BOT] / minutes, t.ownGoals[BOT], 1e6 * t.decisionSeconds / double(t.decisions), 1e6 * t.slowestDecision,
                 100.0 * double(t.framesInSight) / double(t.frames));
     return 0;
 }
