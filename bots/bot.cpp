@@ -96,6 +96,7 @@ struct Bot {
     bool aimFound = false;              // the last whole sweep found a shot that hits
     bool firing = false;                // the trigger, as last made up
     bool restless = false;              // it has been getting nowhere
+    int lastShotFrame = -100000;        // when it last fired
     float aimAngle = 90;
     double aimError = 0;
     int wantedSlot = 1;
@@ -335,7 +336,7 @@ static bool loitering(Bot& b, int p) {
     const int oldest = (b.frame / LOITER_STEP) % LOITER_STEPS;
     const Place then = b.trail[oldest];
     b.trail[oldest] = {playerX[p], playerY[p]};
-    const bool stands = b.target && b.aimFound;
+    const bool stands = b.target && (b.aimFound || b.frame - b.lastShotFrame < LOITER_STEP * LOITER_STEPS);
     if (b.frame < LOITER_STEP * LOITER_STEPS || stands) return false;
     if (std::hypot(playerX[p] - then.x, playerY[p] - then.y) >= LOITER_REACH) return false;
     for (Place& place : b.trail) place = {playerX[p] + 10 * LOITER_REACH, playerY[p]};   // a fresh start
@@ -581,6 +582,7 @@ static void fight(Bot& b, int p, const Sight& s, bool thinks, BotActions& a) {
     const bool chance = hits && b.skill->takesChanceShots;
     if (thinks) b.firing = playerFacing[p] == facing && (chance || aimed) && roundsOf(p, playerWeaponSlot[p]) > 0;
     if (b.firing) hold(a, ACTION_FIRE);
+    if (b.firing && playerFireCooldown[p] == 0) b.lastShotFrame = b.frame;
 }
 
 BotActions decideBotActions(int p) {
