@@ -3,7 +3,10 @@
 // player, a player pressing random keys, or another computer player. Prints one line of figures.
 //
 //   botreport --level 1|2|3 --against idle|random|easy|normal|hard [--skill 1|2|3] [--matches N]
-//             [--minutes M] [--first K] [--character C] [--other-character C]
+//             [--minutes M] [--first K] [--character C] [--other-character C] [--each 1]
+//             [--pictures DIR]
+// Matches are numbered from K; match m seeds the game's generator from m, and its characters are
+// each against each in turn (both the same against a computer player) unless given.
 #include "app/app.h"
 #include "app/pictures.h"
 #include "bots/bot.h"
@@ -49,7 +52,7 @@ struct Options {
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr, "botreport: %s\nusage: botreport --level 1|2|3 --against idle|random|easy|normal|hard "
                          "[--skill 1|2|3] [--matches N] [--minutes M] [--first K] [--character C] "
-                         "[--other-character C]\n", why);
+                         "[--other-character C] [--each 1] [--pictures DIR]\n", why);
     std::exit(2);
 }
 
@@ -140,6 +143,7 @@ struct Tally {
     long frames = 0;
     double decisionSeconds = 0, slowestDecision = 0;
     long decisions = 0;
+    long slowerThan[2] = {};   // frames whose decision per computer player took more than 20 and 50 us
     long framesInSight = 0;     // the opponent alive in the computer player's viewport
 };
 
@@ -156,6 +160,9 @@ void playMatch(const Options& o, int match, Tally& t) {
         t.decisionSeconds += spent;
         t.decisions += bots;
         t.slowestDecision = std::max(t.slowestDecision, spent / bots);
+        static constexpr double limits[2] = {20e-6, 50e-6};
+        for (int i = 0; i < 2; ++i)
+            if (spent / bots > limits[i]) ++t.slowerThan[i];
         if (o.against == Opponent::Random) presser.press(keys);
         for (int code = 1; code < 256; ++code)
             if (keys[code] != held[code]) setKeyMatrix(code, keys[code] != 0);
@@ -211,11 +218,12 @@ int main(int argc, char** argv) {
     const double minutes = double(t.frames) / FRAMES_PER_MINUTE;
     std::printf("level %d skill %d against %s%s: matches %d, kills per match %.2f (fewest %d), "
                 "opponent's kills per match %.2f, wins %d, losses %d, falls per minute %.3f, killed by its own shots %d, "
-                "decision %.2f us mean, %.1f us slowest, opponent in sight %.0f %% of the time\n",
+                "decision %.2f us mean, %.1f us slowest (over 20 us in %ld frames of %ld, over 50 us in %ld), "
+                "opponent in sight %.0f %% of the time\n",
                 o.level, o.skill, against[int(o.against)],
                 o.against == Opponent::Bot ? (" skill " + std::to_string(o.otherSkill)).c_str() : "", o.matches,
                 double(t.kills[BOT]) / o.matches, fewestKills, double(t.kills[OTHER]) / o.matches, t.wins, t.losses,
-                t.falls[BOT] / minutes, t.ownGoals[BOT], 1e6 * t.decisionSeconds / double(t.decisions), 1e6 * t.slowestDecision,
+                t.falls[BOT] / minutes, t.ownGoals[BOT], 1e6 * t.decisionSeconds / double(t.decisions), 1e6 * t.slowestDecision, t.slowerThan[0], t.frames, t.slowerThan[1],
                 100.0 * double(t.framesInSight) / double(t.frames));
     return 0;
 }
