@@ -46,8 +46,8 @@ static int recipeSplash(const Recipe* recipe) {
 
 // Where it goes off by the recipe, the target is hurt and the shooter is not: what a strong
 // explosion throws about reaches further than it hurts for sure.
-static bool goesOffWell(int kind, const Recipe* recipe, double x, double y, double tx, double ty, int p) {
-    const bool hurtsShooter = recipeSplash(recipe) >= HURTFUL_SPLASH &&
+static bool goesOffWell(int kind, const Recipe* recipe, double x, double y, double tx, double ty, int p, bool bold) {
+    const bool hurtsShooter = !bold && recipeSplash(recipe) >= HURTFUL_SPLASH &&
                               explodesNear(kind, x, y, playerX[p], playerY[p], SELF_SPLASH_REACH);
     return !hurtsShooter && (inHitBox(x, y, tx, ty) || explodesNear(kind, x, y, tx, ty));
 }
@@ -64,7 +64,7 @@ static bool touchesSeenTerrain(const Sight& sight, double x, double y) {
     return false;
 }
 
-bool shotWouldHit(const Sight& sight, int p, int slot, float angle, uint8_t facing, int target) {
+bool shotWouldHit(const Sight& sight, int p, int slot, float angle, uint8_t facing, int target, bool bold) {
     const int kind = flightKindOf(int8_t(weaponKindOf(p, slot)), int8_t(p));
     const double side = facing == 1 ? -1.0 : 1.0;
     const AimPoint marker = aimPointOf(playerX[p], playerY[p], angle, side, 100);
@@ -80,10 +80,10 @@ bool shotWouldHit(const Sight& sight, int p, int slot, float angle, uint8_t faci
         if (shot.x < 40 || shot.y < 40 || shot.x > levelWidth - 40 || shot.y > levelHeight - 40) return false;
         if (steersNow(kind, timer)) steerVelocity(kind, shot.x - (tx + 35), shot.y - (ty + 25), shot.velX, shot.velY);
         if (falls) shot.velY += gravity;
-        if (timer != 0 && --timer == 0 && hasFuse) return goesOffWell(kind, kindInfo(kind).onFuse, shot.x, shot.y, tx, ty, p);
+        if (timer != 0 && --timer == 0 && hasFuse) return goesOffWell(kind, kindInfo(kind).onFuse, shot.x, shot.y, tx, ty, p, bold);
         if (inHitBox(shot.x, shot.y, playerX[p], playerY[p])) return false;     // it would hurt the shooter
         if (inHitBox(shot.x, shot.y, tx, ty) || touchesSeenTerrain(sight, shot.x, shot.y))
-            return goesOffWell(kind, kindInfo(kind).onImpact, shot.x, shot.y, tx, ty, p);
+            return goesOffWell(kind, kindInfo(kind).onImpact, shot.x, shot.y, tx, ty, p, bold);
     }
     return false;
 }

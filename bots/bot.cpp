@@ -28,6 +28,8 @@ constexpr int ROPE_CLIMB_FRAMES = 160;
 constexpr int ROPE_WOUND_FRAMES = 40;       // hanging wound in this long without landing: let go
 constexpr double ROPE_LOOK_STEP = 2;
 constexpr double ROPE_MIN_LIFT = 90;        // a hook nearer above than this is not worth it
+constexpr int BOLD_AFTER_FRAMES = 40;
+constexpr double GOAL_FOOTING = 8, FIGHT_FOOTING = 24;   // how near the goal across is near enough
 constexpr int SHOT_RANGE = 130;             // nearer than this the bot stops to shoot
 constexpr double NEAREST_FIGHT = 40, FURTHEST_FIGHT = 120;   // where it makes for when it has no shot,
                                                             // within its weapon's reach
@@ -97,6 +99,7 @@ struct Bot {
     bool firing = false;                // the trigger, as last made up
     bool restless = false;              // it has been getting nowhere
     int lastShotFrame = -100000;        // when it last fired
+    int lastShotAtIt = -100000;         // when it last saw an opponent's shot fly
     float aimAngle = 90;
     double aimError = 0;
     int wantedSlot = 1;
@@ -222,6 +225,22 @@ static Danger nearestDanger(Bot& b, int p, const Sight& s) {
     --b.fearLeft;
     return b.fear;
 }
+
+// Whether an opponent's shot has flown in sight lately: till then the bot trades the half damage
+// of its own bursts for the whole they do to him.
+static void noteShotsAtIt(Bot& b, int p, const Sight& s) {
+    for (int i = 1; i <= PROJECTILE_SLOTS; ++i) {
+        const int kind = projectileKind[i];
+        if (kind <= KIND_NONE || isEffect(kind) || projectileOwner[i] == p || projectileOwner[i] < 1 ||
+            projectileOwner[i] > MAX_PLAYERS || kindHitDamage[kind] <= 0)
+            continue;
+        if (!boxInSight(s, projectileX[i], projectileY[i], 30, 30)) continue;
+        b.lastShotAtIt = b.frame;
+        return;
+    }
+}
+
+static bool bold(const Bot& b) { return b.frame - b.lastShotAtIt > BOLD_AFTER_FRAMES; }
 
 // ---- items
 static bool usableItem(int p, int type, bool wantHealth) {
@@ -508,8 +527,11 @@ static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
 }
 
 static void moveToGoal(Bot& b, int p, const Sight& s, BotActions& a) {
+    // Near enough is near enough: in a fight, turning to face the opponent moves the bot a step,
+    // which must not send it walking back.
     const double dx = b.goalX - playerX[p];
-    const int dir = dx > 8 ? 1 : dx < -8 ? -1 : 0;
+    const double near = b.target ? FIGHT_FOOTING : GOAL_FOOTING;
+    const int dir = dx > near ? 1 : dx < -near ? -1 : 0;
     const double distance = std::hypot(dx, b.goalY - playerY[p]);
     if (distance < b.nearest - 2) {
         b.nearest = distance;
@@ -551,7 +573,7 @@ static void chooseWeapon(Bot& b, int p, BotActions& a) {
 static void sweepAims(Bot& b, int p, const Sight& s, uint8_t facing) {
     for (int n = 0; n < ANGLES_PER_FRAME; ++n) {
         const float angle = float(10 + 5 * b.sweep);
-        if (shotWouldHit(s, p, playerWeaponSlot[p], angle, facing, b.target) &&
+        if (shotWouldHit(s, p, playerWeaponSlot[p], angle, facing, b.target, bold(b)) &&
             (!b.sweepHit || std::abs(angle - playerAimAngle[p]) < std::abs(b.sweepAngle - playerAimAngle[p]))) {
             b.sweepHit = true;
             b.sweepAngle = angle;
@@ -577,7 +599,7 @@ static void fight(Bot& b, int p, const Sight& s, bool thinks, BotActions& a) {
     const float wanted = std::clamp(float(b.aimAngle + b.aimError), 10.0f, 180.0f);
     if (b.aimFound) aimToward(p, wanted, a);
     const bool aimed = b.aimFound && std::abs(playerAimAngle[p] - wanted) <= 2.5f;
-    const bool hits = shotWouldHit(s, p, playerWeaponSlot[p], playerAimAngle[p], playerFacing[p], t);
+    const bool hits = shotWouldHit(s, p, playerWeaponSlot[p], playerAimAngle[p], playerFacing[p], t, bold(b));
     // Whether to pull the trigger is made up once a reaction time, and held till the next.
     const bool chance = hits && b.skill->takesChanceShots;
     if (thinks) b.firing = playerFacing[p] == facing && (chance || aimed) && roundsOf(p, playerWeaponSlot[p]) > 0;
@@ -603,6 +625,7 @@ BotActions decideBotActions(int p) {
     const bool thinks = b.frame % b.reactionFrames == 0;
     if (loitering(b, p)) b.restless = true;
     notice(b, p, s);
+    noteShotsAtIt(b, p, s);
     const Danger danger = nearestDanger(b, p, s);
     if (thinks) chooseGoal(b, p, s, danger);
     moveToGoal(b, p, s, a);

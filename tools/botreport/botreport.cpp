@@ -32,7 +32,7 @@ namespace {
 
 constexpr int FRAMES_PER_MINUTE = 60000 / 25;
 constexpr int BOT = 1, OTHER = 2;
-constexpr int PICTURE_EVERY = 100;
+constexpr int PICTURE_EVERY = 20;
 
 enum class Opponent { Idle, Random, Bot };
 
@@ -108,6 +108,12 @@ struct RandomPresser {
         }
     }
 };
+
+int roundsLeft(int p) {
+    int rounds = 0;
+    for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) rounds += roundsOf(p, slot);
+    return rounds;
+}
 
 bool launch(const Options& o, int match) {
     releaseModeSurfaces();
@@ -211,8 +217,8 @@ int main(int argc, char** argv) {
         playMatch(o, m, t);
         fewestKills = std::min(fewestKills, t.kills[BOT] - before);
         if (o.each)
-            std::printf("match %d: characters %d and %d, score %d to %d\n", m, playerCharacter[BOT], playerCharacter[OTHER],
-                        playerKills[BOT], playerKills[OTHER]);
+            std::printf("match %d: characters %d and %d, score %d to %d, rounds left %d\n", m, playerCharacter[BOT],
+                        playerCharacter[OTHER], playerKills[BOT], playerKills[OTHER], roundsLeft(BOT));
     }
     static const char* const against[] = {"idle", "random", "bot"};
     const double minutes = double(t.frames) / FRAMES_PER_MINUTE;
