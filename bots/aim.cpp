@@ -71,7 +71,7 @@ bool shotWouldHit(const Sight& sight, int p, int slot, float angle, uint8_t faci
     Shot shot = aimedShot(p, angle, side, marker, int8_t(kind));
     const double tx = playerX[target], ty = playerY[target];
     const bool falls = fallsUnderGravity(kind);
-    const double gravity = speedFactor * speedFactor * 0.25;
+    const double gravity = speedFactor * speedFactor * PROJECTILE_GRAVITY;
     int32_t timer = fuseFrames(kind);
     const bool hasFuse = timer != 0 && kindInfo(kind).onFuse;
     for (int frame = 0; frame < LONGEST_FLIGHT; ++frame) {
@@ -93,7 +93,7 @@ bool shotWouldHit(const Sight& sight, int p, int slot, float angle, uint8_t faci
 double weaponReach(int p, int slot) {
     const int kind = flightKindOf(int8_t(weaponKindOf(p, slot)), int8_t(p));
     const bool falls = fallsUnderGravity(kind);
-    const double gravity = speedFactor * speedFactor * 0.25;
+    const double gravity = speedFactor * speedFactor * PROJECTILE_GRAVITY;
     double furthest = 0;
     for (float angle = 60; angle <= 150; angle += 15) {
         Shot shot = aimedShot(p, angle, 1.0, aimPointOf(playerX[p], playerY[p], angle, 1.0, 100), int8_t(kind));

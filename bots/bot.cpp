@@ -13,8 +13,8 @@
 
 const BotSkill botSkills[BOT_SKILL_LEVELS + 1] = {
     {},
-    /* helppo */ {.reactionMs = 400, .aimErrorDegrees = 20, .bestWeaponPercent = 30, .takesChanceShots = false},
-    /* normaali */ {.reactionMs = 200, .aimErrorDegrees = 6, .bestWeaponPercent = 65, .takesChanceShots = false},
+    /* helppo */ {.reactionMs = 400, .aimErrorDegrees = 30, .bestWeaponPercent = 20, .takesChanceShots = false},
+    /* normaali */ {.reactionMs = 200, .aimErrorDegrees = 10, .bestWeaponPercent = 60, .takesChanceShots = false},
     /* kova */ {.reactionMs = 80, .aimErrorDegrees = 1, .bestWeaponPercent = 95, .takesChanceShots = true},
 };
 
@@ -511,8 +511,8 @@ static void climbRope(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
 // How high the player's jump takes him: the jump's speed as the jump test gives it, against
 // the gravity of the movement.
 static double jumpReach(int p) {
-    const double v = characterJumpStrength[playerCharacter[p]] * playerJumpFactor[p] * 10.2;
-    return v * v / (2 * 0.5);
+    const double v = characterJumpStrength[playerCharacter[p]] * playerJumpFactor[p] * JUMP_SPEED_SCALE;
+    return v * v / (2 * PLAYER_GRAVITY);
 }
 
 static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {

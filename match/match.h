@@ -53,6 +53,11 @@ constexpr ProbePoint probePoints[8] = {
 struct ScreenPoint { int x, y; };
 constexpr ScreenPoint jumpGroundPoints[6] = {{36, 67}, {36, 61}, {20, 55}, {50, 54}, {20, 61}, {50, 60}};
 
+// A player falls by this times the frame factor squared each frame, and jumps off at his
+// character's jump strength times this (times his jump factor and the frame factor).
+constexpr double PLAYER_GRAVITY = 0.5;
+constexpr double JUMP_SPEED_SCALE = 10.2;
+
 void runControls();
 // The shell's end-of-match tests, made in each living player's turn of the controls pass; they
 // return 1 when the rest of the pass must be skipped. The pass makes none until they are set.

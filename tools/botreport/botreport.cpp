@@ -32,7 +32,7 @@ namespace {
 
 constexpr int FRAMES_PER_MINUTE = 60000 / 25;
 constexpr int BOT = 1, OTHER = 2;
-constexpr int PICTURE_EVERY = 20;
+constexpr int PICTURE_EVERY = 100;
 
 enum class Opponent { Idle, Random, Bot };
 
