@@ -1,6 +1,7 @@
 // The application shell: start-up, the window procedure, the main loop and the switch between menus and matches.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "platform/messages.h"
 
 extern void* instanceHandle;
@@ -19,6 +20,9 @@ constexpr uint32_t CLICK_EXPIRY_MS = 160;   // an unused click is forgotten afte
 constexpr int SCAN_ESCAPE = 0x01;
 
 int WinMain(void* instance, void* previousInstance, const char* commandLine, int showCommand);
+// Plays a replay's match and ceremony instead of the menus (the file already read).
+struct ReplayFile;
+int watchReplay(const ReplayFile& replay, const std::string& name);
 intptr_t windowProc(void* window, unsigned message, uintptr_t wParam, intptr_t lParam);
 void runMainMenu(void* instance, int showCommand);
 // One pass of the main loop; false once the loop has ended (WinMain then returns mainLoopExitCode).

@@ -1,6 +1,7 @@
 // The runner's state dump: the run's own values and the platform's, then every subsystem's.
 #include "app/dump.h"
 #include "app/app.h"
+#include "app/replay.h"
 #include "game/settings.h"
 #include "platform/backend.h"
 #include "platform/display.h"
@@ -29,6 +30,7 @@ static nlohmann::json effectsPlayingNow() {
 void dumpGameState(nlohmann::json& out) {
     out["flip"] = flipCount();
     out["tick"] = backendClock();
+    out["matchFrame"] = matchFrame();
     out["screen"] = currentScreenName();
     out["effectsPlaying"] = effectsPlayingNow();
     dumpPlatformState(out);

@@ -1,6 +1,7 @@
 // The program's entry: picks the backend from the command line and runs the game.
 #include "app/app.h"
 #include "app/online.h"
+#include "app/replay.h"
 #include "app/runner.h"
 #include "platform/backend.h"
 #include "platform/bitmap.h"
@@ -10,7 +11,8 @@
 
 static const char usage[] =
     "usage: tomuvaki [--window] [--headless] [--frames N] [--script FILE] [--out DIR] [--step MS] [--data DIR]\n"
-    "                [--host [PORT] [--wait-for N] | --join ADDRESS[:PORT]] [--players N]\n";
+    "                [--host [PORT] [--wait-for N] | --join ADDRESS[:PORT]] [--players N]\n"
+    "                [--record FILE] [--replay FILE]\n";
 
 [[noreturn]] static void badCommandLine(const std::string& why) {
     std::fprintf(stderr, "tomuvaki: %s\n%s", why.c_str(), usage);
@@ -32,6 +34,7 @@ struct CommandLine {
     bool headlessAsked = false;
     long frames = 0;
     std::string script, out = ".", data;
+    std::string record, replay;
     OnlineOptions online;
 };
 
@@ -50,6 +53,8 @@ static CommandLine readCommandLine(int argc, char** argv) {
         else if (option == "--out") line.out = value();
         else if (option == "--step") line.backend.tickStep = int(numberOption(option, value(), 1, 60000));
         else if (option == "--data") line.data = value();
+        else if (option == "--record") line.record = value();
+        else if (option == "--replay") line.replay = value();
         else if (option == "--host") {
             line.online.role = line.online.role == OnlineOptions::Join ? badRole() : OnlineOptions::Host;
             const bool portGiven = i + 1 < argc && argv[i + 1][0] != '-';
@@ -66,11 +71,39 @@ static CommandLine readCommandLine(int argc, char** argv) {
         badCommandLine("--wait-for is for the host");
     if (line.online.role == OnlineOptions::None && line.online.players != 1)
         badCommandLine("--players is for --host or --join");
+    if (!line.replay.empty() && (line.online.role != OnlineOptions::None || !line.record.empty() || line.frames))
+        badCommandLine("--replay plays a recorded match; it takes no --host, --join, --record or --frames");
     // A script or a frame count runs on the repeatable clock of the headless backend.
     bool headless = line.headlessAsked || line.frames || !line.script.empty();
     if (headless && line.backend.windowed) badCommandLine("--window shows a window; it cannot run headless");
     line.backend.kind = headless ? BackendKind::Headless : BackendKind::Sdl;
     return line;
+}
+
+[[noreturn]] static void badFile(const std::string& why) {
+    std::fprintf(stderr, "tomuvaki: %s\n", why.c_str());
+    std::exit(2);
+}
+
+// --replay: the file is read whole before anything starts; a script may only dump, counting
+// its flips from the match launch.
+static int watch(const CommandLine& line, bool headless) {
+    ReplayFile replay;
+    std::string error;
+    if (!readReplayFile(line.replay, replay, error)) badFile(error);
+    if (!scriptOnlyDumps()) badFile(line.script + ": watching a replay, a script may only dump");
+    if (!startBackend(line.backend)) {
+        std::fprintf(stderr, "tomuvaki: the display cannot be started (try --headless)\n");
+        return 1;
+    }
+    if (headless) {
+        setDumpDirectory(line.out);
+        startDumpRunner(replay.start.flips);
+    }
+    const int exitCode = watchReplay(replay, line.replay);
+    if (headless) finishRunner();
+    stopBackend();
+    return exitCode;
 }
 
 int main(int argc, char** argv) {
@@ -79,23 +112,25 @@ int main(int argc, char** argv) {
     if (!line.data.empty()) setDataDirectory(line.data);
     if (!line.script.empty()) {
         std::string error;
-        if (!loadScript(line.script, error)) {
-            std::fprintf(stderr, "tomuvaki: %s\n", error.c_str());
-            return 2;
-        }
+        if (!loadScript(line.script, error)) badFile(error);
     }
+    const bool scripted = line.backend.kind == BackendKind::Headless;
+    if (!line.replay.empty()) return watch(line, scripted);
     if (!startBackend(line.backend)) {
         std::fprintf(stderr, "tomuvaki: the display cannot be started (try --headless)\n");
         return 1;
     }
-    const bool scripted = line.backend.kind == BackendKind::Headless;
     if (scripted) {
         setFrameLimit(uint32_t(line.frames));
         setDumpDirectory(line.out);
         startRunner();
     }
+    // A window keeps every match; a headless run records only what it is asked to.
+    setRecordEveryMatch(!scripted);
+    if (!line.record.empty()) recordNextMatchTo(line.record);
     setOnlineOptions(line.online);
     int exitCode = WinMain(nullptr, nullptr, "", 1);
+    finishReplays();
     if (onlineFailed()) exitCode = ONLINE_FAILED_EXIT;
     if (scripted) finishRunner();
     stopBackend();

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/online.h"
 #include "app/pictures.h"
+#include "app/replay.h"
 #include "frontend/frontend.h"
 #include "game/settings.h"
 #include "match/match.h"
@@ -11,6 +12,8 @@
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include "weapons/weapons.h"
+#include <cstdio>
+#include <string>
 
 void* instanceHandle;
 int32_t showCommandGiven;
@@ -75,8 +78,12 @@ static void enterMenuMode(void* instance, int showCommand) {
     setUpDisplay(instance, showCommand, MENU_WIDTH, MENU_HEIGHT, menuPictures());
     menuActive = 1;
     levelNumber = 1;
-    if (firstEntry) setUpSound();
-    else runResultsScreen();
+    if (firstEntry) {
+        setUpSound();
+    } else {
+        runResultsScreen();
+        matchCeremonyEnded();
+    }
     resetGameData();
     fillSnowfall();
     startKeyboard();
@@ -92,7 +99,9 @@ static void quitProgram() {
 }
 
 static void launchMatch(void* instance, int showCommand) {
+    matchLaunching();
     setUpDisplay(instance, showCommand, screenWidth, screenHeight, matchPictures(levelNumber));
+    matchLevelLoaded();
     menuActive = 0;
     startKeyboard();
     matchGameSpeed = gameSpeedSetting;
@@ -173,7 +182,7 @@ bool runMainLoopPass() {
     return true;
 }
 
-int WinMain(void* instance, void*, const char*, int showCommand) {
+static void startProgram(void* instance, int showCommand) {
     setDefaultSettings();
     setEndOfMatchTests(runEndOfMatchTests);
     firstEntry = 1;
@@ -182,9 +191,31 @@ int WinMain(void* instance, void*, const char*, int showCommand) {
     quitRequested = 0;
     quitReceived = 0;
     registerWindowProcedure(windowProc);
-    readSettingsFile(SETTINGS_FILE_NAME);
-    runMainMenu(instance, showCommand);
+}
+
+static int runMainLoop() {
     while (runMainLoopPass()) {
     }
     return mainLoopExitCode;
+}
+
+int WinMain(void* instance, void*, const char*, int showCommand) {
+    startProgram(instance, showCommand);
+    readSettingsFile(SETTINGS_FILE_NAME);
+    runMainMenu(instance, showCommand);
+    return runMainLoop();
+}
+
+// The sound is set up as the first menu does, before the replay's values and journal take over
+// at the launch; the watching ends the program at the ceremony's end.
+int watchReplay(const ReplayFile& replay, const std::string& name) {
+    startProgram(nullptr, 1);
+    setUpSound();
+    std::string error;
+    if (!startWatching(replay, name, error)) {
+        std::fprintf(stderr, "tomuvaki: %s\n", error.c_str());
+        return REPLAY_BAD_EXIT;
+    }
+    launchMatch(instanceHandle, showCommandGiven);
+    return runMainLoop();
 }

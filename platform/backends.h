@@ -33,6 +33,10 @@ extern const BackendOps headlessBackend;
 
 // The headless clock, moved on by the flips and by long waits without one.
 void headlessAdvanceClock(uint32_t milliseconds);
+// Moves the headless clock to now: forward with the sound, backward without.
+void headlessSetClock(uint32_t now);
+// Puts the headless clock at now as if the sound had already played up to it.
+void headlessRestartClock(uint32_t now);
 
 // ---- the raw inputs, as the journal applies them (recorded or played back)
 void writeKeyMatrix(int directInputCode, bool down);     // keyboard.cpp

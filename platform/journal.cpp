@@ -172,6 +172,7 @@ constexpr size_t MAX_ENTRIES_PER_FRAME = 1 << 20;
 constexpr size_t MAX_FRAMES = 1 << 24;
 constexpr size_t MAX_PENDING_MESSAGES = 1 << 16;
 constexpr size_t KEY_MATRIX_BYTES = 256;
+constexpr size_t MAX_EFFECT_STATES = 1 << 12;
 
 uint64_t zigzag(int64_t v) { return (uint64_t(v) << 1) ^ uint64_t(v >> 63); }
 int64_t unzigzag(uint64_t v) { return int64_t(v >> 1) ^ -int64_t(v & 1); }
@@ -481,6 +482,8 @@ void encodeJournalStart(const JournalStart& start, std::vector<uint8_t>& out) {
         appendVarint(out, m.wParam);
         appendVarint(out, zigzag(m.lParam));
     }
+    appendVarint(out, start.effects.size());
+    for (uint64_t state : start.effects) appendVarint(out, state);
 }
 
 bool decodeJournalStart(ByteReader& in, JournalStart& start, std::string& error) {
@@ -502,6 +505,13 @@ bool decodeJournalStart(ByteReader& in, JournalStart& start, std::string& error)
         if (!readSmall(in, UINT32_MAX, message) || !in.varint(w) || !in.varint(l))
             return fail(error, "the journal's waiting messages are cut short");
         start.messages.push_back({uint32_t(message), w, unzigzag(l)});
+    }
+    if (!readSmall(in, MAX_EFFECT_STATES, count)) return fail(error, "the journal's sound state is cut short");
+    start.effects.clear();
+    for (uint64_t i = 0; i < count; ++i) {
+        uint64_t state = 0;
+        if (!in.varint(state)) return fail(error, "the journal's sound state is cut short");
+        start.effects.push_back(state);
     }
     return true;
 }

@@ -52,6 +52,7 @@ struct JournalStart {
     uint8_t keyboardFlags = 0;                          // foreground, active, acquired, input lost
     struct Pending { uint32_t message; uint64_t wParam; int64_t lParam; };
     std::vector<Pending> messages;                      // waiting in the queue
+    std::vector<uint64_t> effects;                      // the sound effects' play state
 };
 
 // ---- recording: wraps whichever backend runs

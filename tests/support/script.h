@@ -17,6 +17,7 @@ public:
     Script& focus(int flip, bool active) { return line(flip, active ? "focus 1" : "focus 0"); }
     Script& dump(int flip, const std::string& name) { return line(flip, "dump " + name); }
     Script& quit(int flip) { return line(flip, "quit"); }
+    Script& record(int flip, const std::string& name) { return line(flip, "record " + name); }
     Script& step(int milliseconds) {
         text += "step " + std::to_string(milliseconds) + '\n';
         return *this;
