@@ -195,6 +195,30 @@ static void waitEvent() {
 
 static uint32_t ticks() { return SDL_GetTicks(); }
 
+bool pushSdlTestEvent(SdlTestEvent kind, int a, int b) {
+    SDL_Event e{};
+    const Uint32 windowId = window ? SDL_GetWindowID(window) : 0;
+    switch (kind) {
+    case SdlTestEvent::MouseMove:
+        e.type = SDL_MOUSEMOTION;
+        e.motion = SDL_MouseMotionEvent{SDL_MOUSEMOTION, SDL_GetTicks(), windowId, 0, 0, a, b, 0, 0};
+        break;
+    case SdlTestEvent::LeftButton:
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button = SDL_MouseButtonEvent{SDL_MOUSEBUTTONDOWN, SDL_GetTicks(), windowId, 0, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, a, b};
+        break;
+    case SdlTestEvent::KeyDown:
+    case SdlTestEvent::KeyUp:
+        e.type = kind == SdlTestEvent::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = windowId;
+        e.key.state = kind == SdlTestEvent::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_Scancode(a);
+        break;
+    case SdlTestEvent::Quit: e.type = SDL_QUIT; break;
+    }
+    return SDL_PushEvent(&e) == 1;
+}
+
 // ---- watching a replay: Space pauses, the Right arrow held plays four times as fast, Escape
 // (or closing the window) leaves. These keys are the viewer's; the game gets only the journal's.
 constexpr int FAST_REPLAY_FACTOR = 4;

@@ -29,6 +29,10 @@ extern const BackendOps sdlBackend;
 // The SDL backend's key map (backend_sdl_keys.cpp): an SDL scancode number to its DirectInput scan
 // code by key position (0 = unmapped).
 uint8_t directInputCodeFromScancode(int sdlScancode);
+// Tests of the SDL backend: an event put into SDL's own queue, as the window system would put it
+// (a scancode for the keys, a point in the window for the mouse). False when SDL refused it.
+enum class SdlTestEvent { MouseMove, LeftButton, KeyDown, KeyUp, Quit };
+bool pushSdlTestEvent(SdlTestEvent kind, int a = 0, int b = 0);
 extern const BackendOps headlessBackend;
 
 // The headless clock, moved on by the flips and by long waits without one.

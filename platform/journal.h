@@ -13,7 +13,7 @@
 enum class JournalCall : uint8_t { Flip, Pump, Wait, Idle };
 
 enum class JournalEntryKind : uint8_t {
-    Ticks,         // value: the millisecond count the program read
+    Ticks,         // value: the millisecond count the program read; index: how many more reads saw it
     Arrival,       // value: the JournalCall; index: which pump, wait or idle call of the frame
     Message,       // value: the message; wParam, lParam
     Key,           // value: scan code; index: 1 down, 0 up (the keyboard's key matrix)
