@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "platform/backend.h"
 #include "platform/messages.h"
 
 extern void* instanceHandle;
@@ -20,6 +21,8 @@ constexpr uint32_t CLICK_EXPIRY_MS = 160;   // an unused click is forgotten afte
 constexpr int SCAN_ESCAPE = 0x01;
 
 int WinMain(void* instance, void* previousInstance, const char* commandLine, int showCommand);
+// The command line's --scale: it takes the place of conf.dat's choice, and is kept as the choice.
+void chooseDisplayScale(ScaleMode mode);
 // Plays a replay's match and ceremony instead of the menus (the file already read).
 struct ReplayFile;
 int watchReplay(const ReplayFile& replay, const std::string& name);

@@ -12,7 +12,7 @@
 static const char usage[] =
     "usage: tomuvaki [--window] [--headless] [--frames N] [--script FILE] [--out DIR] [--step MS] [--data DIR]\n"
     "                [--host [PORT] [--wait-for N] | --join ADDRESS[:PORT]] [--players N]\n"
-    "                [--record FILE] [--replay FILE]\n";
+    "                [--scale sharp|integer|nearest] [--record FILE] [--replay FILE]\n";
 
 [[noreturn]] static void badCommandLine(const std::string& why) {
     std::fprintf(stderr, "tomuvaki: %s\n%s", why.c_str(), usage);
@@ -29,8 +29,18 @@ static long numberOption(const std::string& option, const char* text, long low, 
     return value;
 }
 
+static ScaleMode scaleOption(const char* text) {
+    std::string known;
+    for (const ScaleModeName& scale : scaleModeNames) {
+        if (std::string(text) == scale.name) return scale.mode;
+        known += known.empty() ? scale.name : std::string("|") + scale.name;
+    }
+    badCommandLine(std::string("--scale wants ") + known + ", not " + text);
+}
+
 struct CommandLine {
     BackendOptions backend;
+    bool scaleGiven = false;
     bool headlessAsked = false;
     long frames = 0;
     std::string script, out = ".", data;
@@ -55,7 +65,10 @@ static CommandLine readCommandLine(int argc, char** argv) {
         else if (option == "--data") line.data = value();
         else if (option == "--record") line.record = value();
         else if (option == "--replay") line.replay = value();
-        else if (option == "--host") {
+        else if (option == "--scale") {
+            line.backend.scale = scaleOption(value());
+            line.scaleGiven = true;
+        } else if (option == "--host") {
             line.online.role = line.online.role == OnlineOptions::Join ? badRole() : OnlineOptions::Host;
             const bool portGiven = i + 1 < argc && argv[i + 1][0] != '-';
             if (portGiven) line.online.port = uint16_t(numberOption(option, value(), 1, 65535));
@@ -125,6 +138,7 @@ int main(int argc, char** argv) {
         setDumpDirectory(line.out);
         startRunner();
     }
+    if (line.scaleGiven) chooseDisplayScale(line.backend.scale);
     // A window keeps every match; a headless run records only what it is asked to.
     setRecordEveryMatch(!scripted);
     if (!line.record.empty()) recordNextMatchTo(line.record);

@@ -6,10 +6,12 @@
 //   at N focus 0|1           the program loses or gains the foreground
 //   at N dump NAME           after flip N: NAME.png (the screen) and NAME.json (the state)
 //   at N record NAME         the next match launched after flip N is recorded to NAME.replay in the dump folder
+//   at N set NAME [INDEX] V  after flip N: a registered value (a table's entry INDEX) becomes V
 //   at N quit                the quit message, as closing the window gives
 #include "app/runner.h"
 #include "app/app.h"
 #include "app/dump.h"
+#include "app/registry.h"
 #include "app/replay.h"
 #include "platform/backend.h"
 #include "platform/journal.h"
@@ -24,13 +26,14 @@
 #include <sstream>
 #include <vector>
 
-enum class EventKind { Step, Mouse, Click, RightClick, Key, Focus, Dump, Record, Quit };
+enum class EventKind { Step, Mouse, Click, RightClick, Key, Focus, Dump, Record, Set, Quit };
 
 struct ScriptEvent {
     uint32_t flip = 0;
     EventKind kind = EventKind::Step;
     int a = 0, b = 0;       // step: ms; mouse: x, y; key: code, down; focus: gained
     std::string name;       // dump, record
+    StagedValue staged;     // set
 };
 
 constexpr uint32_t FLIPS_TO_END_AFTER_QUIT = 500;
@@ -85,6 +88,13 @@ static bool parseTimed(const std::vector<std::string>& w, ScriptEvent& e, std::s
         expected = 4;
         ok = w.size() == 4 && w[3].find('/') == std::string::npos;
         if (ok) e.name = w[3];
+    } else if (command == "set") {
+        e.kind = EventKind::Set;
+        if (w.size() != 5 && w.size() != 6) {
+            why = "\"set\" wants a name, an index for a table, and a value";
+            return false;
+        }
+        return stageValue(w[3], w.size() == 6 ? &w[4] : nullptr, w.back(), e.staged, why);
     } else if (command == "quit") {
         e.kind = EventKind::Quit;
     } else {
@@ -198,6 +208,7 @@ static void deliver(const ScriptEvent& e) {
         recordNextMatchTo((std::filesystem::path(dumpDirectory) / (e.name + ".replay")).string());
         break;
     }
+    case EventKind::Set: writeStagedValue(e.staged); break;
     case EventKind::Quit: postQuit(); break;
     }
 }
@@ -230,7 +241,8 @@ static void afterFlip(uint32_t flips) {
 // The program waits for a message: the events come at once, whatever their flips, in script
 // order, until one of them is a message (a key alone does not wake a waiting program).
 static bool postsMessage(EventKind kind) {
-    return kind != EventKind::Dump && kind != EventKind::Record && kind != EventKind::Step && kind != EventKind::Key;
+    return kind != EventKind::Dump && kind != EventKind::Record && kind != EventKind::Set && kind != EventKind::Step &&
+           kind != EventKind::Key;
 }
 
 static bool deliverUntilMessage() {

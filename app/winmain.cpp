@@ -7,12 +7,14 @@
 #include "frontend/frontend.h"
 #include "game/settings.h"
 #include "match/match.h"
+#include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include "weapons/weapons.h"
 #include <cstdio>
+#include <optional>
 #include <string>
 
 void* instanceHandle;
@@ -182,6 +184,15 @@ bool runMainLoopPass() {
     return true;
 }
 
+static std::optional<ScaleMode> commandLineScale;
+
+void chooseDisplayScale(ScaleMode mode) { commandLineScale = mode; }
+
+static void applyDisplayScale() {
+    if (commandLineScale) displayScale = *commandLineScale;
+    backendSetScale(displayScale);
+}
+
 static void startProgram(void* instance, int showCommand) {
     setDefaultSettings();
     setEndOfMatchTests(runEndOfMatchTests);
@@ -202,6 +213,7 @@ static int runMainLoop() {
 int WinMain(void* instance, void*, const char*, int showCommand) {
     startProgram(instance, showCommand);
     readSettingsFile(SETTINGS_FILE_NAME);
+    applyDisplayScale();
     runMainMenu(instance, showCommand);
     return runMainLoop();
 }
@@ -210,6 +222,7 @@ int WinMain(void* instance, void*, const char*, int showCommand) {
 // at the launch; the watching ends the program at the ceremony's end.
 int watchReplay(const ReplayFile& replay, const std::string& name) {
     startProgram(nullptr, 1);
+    applyDisplayScale();
     setUpSound();
     std::string error;
     if (!startWatching(replay, name, error)) {

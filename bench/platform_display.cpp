@@ -130,7 +130,17 @@ void BM_FlipMemcpy1024x768(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * 1024 * 768);
 }
+// memcpy of the 8-bit screen's bytes (one per pixel), the conversion's yardstick
+void BM_FlipScreenMemcpy1024x768(benchmark::State& state) {
+    std::vector<uint8_t> from(1024 * 768, 7), to(1024 * 768 + 64);
+    for (auto _ : state) {
+        std::memcpy(to.data() + 64, from.data(), from.size());   // a cache line off: no aliasing of low bits
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 1024 * 768);
+}
 BENCHMARK(BM_FlipConversion1024x768);
+BENCHMARK(BM_FlipScreenMemcpy1024x768);
 BENCHMARK(BM_FlipMemcpy1024x768);
 
 }  // namespace

@@ -17,7 +17,13 @@ enum SettingsOffset {
     OFFSET_WALLS_WEAR = 7,
     OFFSET_SURPRISES = 8,
     OFFSET_GAME_SPEED = 9,
+    OFFSET_DISPLAY_SCALE = 50,
 };
+
+// Bytes 50 to 79 were reserved: a file keeps what it held there. Settings added since take one
+// byte each, where a file from before holds 0 for the setting's first value:
+//   50       displayScale  (0 sharp, 1 integer, 2 nearest; another value leaves it as it was)
+//   51..79   reserved, written back as read
 
 // The bindings of one player's block, in the order the file keeps them.
 static uint8_t* const keyBlock[SETTINGS_KEYS_PER_PLAYER] = {
@@ -38,6 +44,7 @@ static void fillRecord() {
     settingsRecord[OFFSET_WALLS_WEAR] = wallsWear != 0 ? 1 : 0;
     settingsRecord[OFFSET_SURPRISES] = surprisesEnabled != 0 ? 1 : 0;
     settingsRecord[OFFSET_GAME_SPEED] = uint8_t(gameSpeedSetting);
+    settingsRecord[OFFSET_DISPLAY_SCALE] = uint8_t(displayScale);
     for (int p = 1; p <= MAX_PLAYERS; ++p)
         for (int b = 0; b < SETTINGS_KEYS_PER_PLAYER; ++b) settingsRecord[keyOffset(p, b)] = keyBlock[b][p];
 }
@@ -88,6 +95,9 @@ static void applySettings(int bytesRead) {
     applySwitch(OFFSET_WALLS_WEAR, bytesRead, wallsWear);
     applySwitch(OFFSET_SURPRISES, bytesRead, surprisesEnabled);
     applyNumber(OFFSET_GAME_SPEED, bytesRead, gameSpeedSetting, 0, GAME_SPEED_MAX);
+    for (const ScaleModeName& scale : scaleModeNames)
+        if (OFFSET_DISPLAY_SCALE < bytesRead && settingsRecord[OFFSET_DISPLAY_SCALE] == uint8_t(scale.mode))
+            displayScale = scale.mode;
 }
 
 static void applyKeys(int bytesRead) {

@@ -5,16 +5,19 @@
 struct SettingValues {
     int32_t screenWidth, screenHeight, killLimit, timeLimitMinutes, rainEnabled, healthMultiplier, itemAmount;
     int32_t wallsWear, surprisesEnabled, gameSpeedSetting;
+    ScaleMode displayScale;
 };
 static constexpr SettingValues defaults = {
     .screenWidth = 640, .screenHeight = 480, .killLimit = 50, .timeLimitMinutes = 5, .rainEnabled = 0,
-    .healthMultiplier = 2, .itemAmount = 2, .wallsWear = 1, .surprisesEnabled = 0, .gameSpeedSetting = 0};
+    .healthMultiplier = 2, .itemAmount = 2, .wallsWear = 1, .surprisesEnabled = 0, .gameSpeedSetting = 0,
+    .displayScale = ScaleMode::Sharp};
 
 int32_t screenWidth = defaults.screenWidth, screenHeight = defaults.screenHeight;
 int32_t killLimit = defaults.killLimit, timeLimitMinutes = defaults.timeLimitMinutes;
 int32_t rainEnabled = defaults.rainEnabled, healthMultiplier = defaults.healthMultiplier;
 int32_t itemAmount = defaults.itemAmount, wallsWear = defaults.wallsWear;
 int32_t surprisesEnabled = defaults.surprisesEnabled, gameSpeedSetting = defaults.gameSpeedSetting;
+ScaleMode displayScale = defaults.displayScale;
 
 uint8_t keyUp[PLAYER_SLOTS], keyDown[PLAYER_SLOTS], keyLeft[PLAYER_SLOTS], keyRight[PLAYER_SLOTS];
 uint8_t keyJump[PLAYER_SLOTS], keyWeaponChange[PLAYER_SLOTS], keyFire[PLAYER_SLOTS], keyRope[PLAYER_SLOTS];
@@ -61,4 +64,5 @@ void setDefaultSettings() {
     wallsWear = defaults.wallsWear;
     surprisesEnabled = defaults.surprisesEnabled;
     gameSpeedSetting = defaults.gameSpeedSetting;
+    displayScale = defaults.displayScale;
 }

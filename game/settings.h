@@ -1,6 +1,7 @@
 // The settings and key bindings: defaults at start-up, changed by the settings menu and conf.dat,
 // read by every layer above the platform.
 #pragma once
+#include "platform/backend.h"
 #include <cstdint>
 
 // Per-player tables are indexed by player 1 to 4; entry 0 is never used. Some resets run over
@@ -11,6 +12,7 @@ constexpr int PLAYER_SLOTS = 15;
 extern int32_t screenWidth, screenHeight;
 extern int32_t killLimit, timeLimitMinutes, rainEnabled, healthMultiplier, itemAmount;
 extern int32_t wallsWear, surprisesEnabled, gameSpeedSetting;
+extern ScaleMode displayScale;     // how the picture fills a larger screen; the SDL backend is told of it
 
 // Each player's keys by DirectInput scan code.
 extern uint8_t keyUp[PLAYER_SLOTS], keyDown[PLAYER_SLOTS], keyLeft[PLAYER_SLOTS], keyRight[PLAYER_SLOTS];

@@ -181,7 +181,7 @@ static void drawSmallSprite(int px, int py, int cell) {
 }
 
 static void drawProjectiles() {
-    for (int i = 1; i <= PROJECTILE_SLOTS; ++i)
+    for (int i = nextLiveSlot(1); i <= PROJECTILE_SLOTS; i = nextLiveSlot(i + 1))
         if (projectileKind[i] > KIND_NONE)
             drawSmallSprite(int(projectileX[i]), int(projectileY[i]),
                             spriteCellOf(projectileKind[i], projectileFrame[i]));

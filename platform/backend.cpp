@@ -4,6 +4,10 @@
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include <cstdio>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 static const BackendOps* ops = &headlessBackend;
 static BackendKind kind = BackendKind::Headless;
@@ -93,6 +97,8 @@ uint32_t backendTicks() {
 uint32_t backendClock() { return journalClock(ops->clock()); }
 void backendSetIcon(const Bitmap* icon, const Bitmap* cursor) { ops->setIcon(icon, cursor); }
 
+void backendSetScale(ScaleMode mode) { ops->setScale(mode); }
+
 void backendShowMessage(const char* text, const char* caption) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     ops->showMessage(text, caption);
@@ -112,26 +118,72 @@ void dropDisplaySurfaces() {
     if (backBuffer) backBuffer->lost = true;
 }
 
-// Four pixels at a time through a table of the palette's 32-bit colours.
-void convertFrame(const Surface& frame, const Palette& pal, uint32_t* out, int outPitchPixels) {
-    uint32_t colours[256];
+static void paletteColours(const Palette& pal, uint32_t (&colours)[256]) {
     for (int i = 0; i < 256; ++i) {
         const PaletteEntry& e = pal.entries[i];
         colours[i] = 0xFF000000u | (uint32_t(e.red) << 16) | (uint32_t(e.green) << 8) | e.blue;
     }
-    for (int y = 0; y < frame.height; ++y) {
-        const uint8_t* from = frame.pixels + y * frame.pitch;
+}
+
+static void convertPixels(const uint8_t* from, uint32_t* to, int count, const uint32_t (&colours)[256]) {
+    for (int x = 0; x < count; ++x) to[x] = colours[from[x]];
+}
+
+#ifdef __SSE2__
+// Two pixels at a time through a table of every pair of palette colours, the first pixel in the
+// low half. The table is made again only when the palette's colours change.
+struct PairTable {
+    uint32_t colours[256] = {};
+    bool made = false;
+    uint64_t pairs[256 * 256];
+};
+
+static const PairTable& pairTable(const uint32_t (&colours)[256]) {
+    static PairTable table;
+    if (table.made && std::memcmp(table.colours, colours, sizeof colours) == 0) return table;
+    std::memcpy(table.colours, colours, sizeof colours);
+    for (int second = 0; second < 256; ++second)
+        for (int first = 0; first < 256; ++first)
+            table.pairs[second << 8 | first] = uint64_t(colours[second]) << 32 | colours[first];
+    table.made = true;
+    return table;
+}
+
+// Eight pixels from one load, two pairs to a 16-byte store; twice per step. The frame's size is
+// read once: the output is of a type its fields could alias.
+void convertFrame(const Surface& frame, const Palette& pal, uint32_t* out, int outPitchPixels) {
+    uint32_t colours[256];
+    paletteColours(pal, colours);
+    const uint64_t* pairs = pairTable(colours).pairs;
+    const int width = frame.width, height = frame.height, pitch = frame.pitch;
+    auto convertEight = [pairs](const uint8_t* from, uint32_t* to) {
+        uint64_t p;
+        std::memcpy(&p, from, 8);
+        const __m128i low = _mm_set_epi64x(int64_t(pairs[(p >> 16) & 0xFFFF]), int64_t(pairs[p & 0xFFFF]));
+        const __m128i high = _mm_set_epi64x(int64_t(pairs[p >> 48]), int64_t(pairs[(p >> 32) & 0xFFFF]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), high);
+    };
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = frame.pixels + y * pitch;
         uint32_t* to = out + size_t(y) * size_t(outPitchPixels);
         int x = 0;
-        for (; x + 4 <= frame.width; x += 4) {
-            to[x] = colours[from[x]];
-            to[x + 1] = colours[from[x + 1]];
-            to[x + 2] = colours[from[x + 2]];
-            to[x + 3] = colours[from[x + 3]];
+        for (; x + 16 <= width; x += 16) {
+            convertEight(from + x, to + x);
+            convertEight(from + x + 8, to + x + 8);
         }
-        for (; x < frame.width; ++x) to[x] = colours[from[x]];
+        for (; x + 8 <= width; x += 8) convertEight(from + x, to + x);
+        convertPixels(from + x, to + x, width - x, colours);
     }
 }
+#else
+void convertFrame(const Surface& frame, const Palette& pal, uint32_t* out, int outPitchPixels) {
+    uint32_t colours[256];
+    paletteColours(pal, colours);
+    for (int y = 0; y < frame.height; ++y)
+        convertPixels(frame.pixels + y * frame.pitch, out + size_t(y) * size_t(outPitchPixels), frame.width, colours);
+}
+#endif
 
 JournalStart captureJournalStart() {
     JournalStart start;

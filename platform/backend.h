@@ -9,9 +9,23 @@ struct Surface;
 
 enum class BackendKind { Sdl, Headless };
 
+// How the frame fills a larger screen. The numbers are kept in the settings file.
+enum class ScaleMode : uint8_t {
+    Sharp = 0,     // the largest whole factor by nearest neighbour, then linear filtering to the full size
+    Integer = 1,   // whole factors only, with wider black borders
+    Nearest = 2,   // nearest neighbour straight to the full size: uneven pixels
+};
+struct ScaleModeName { ScaleMode mode; const char* name; };
+constexpr ScaleModeName scaleModeNames[] = {
+    {ScaleMode::Sharp, "sharp"},
+    {ScaleMode::Integer, "integer"},
+    {ScaleMode::Nearest, "nearest"},
+};
+
 struct BackendOptions {
     BackendKind kind = BackendKind::Sdl;
     bool windowed = false;
+    ScaleMode scale = ScaleMode::Sharp;
     int tickStep = 25;           // headless: milliseconds the clock advances at each flip
     uint32_t startTick = 100000; // headless: the clock's first value
 };
@@ -34,6 +48,7 @@ uint32_t backendTicks();             // the millisecond count as the game reads 
 uint32_t backendClock();             // the same without counting as a read, as dumps show it
 void backendSetIcon(const Bitmap* icon, const Bitmap* cursor);   // either may be null
 void backendShowMessage(const char* text, const char* caption);
+void backendSetScale(ScaleMode mode);  // for the settings, which are read after the start
 
 // Audio: the mixer asks the backend for a device; the headless clock drives it in tests.
 // Opening fills the device's rate; false when there is no device.

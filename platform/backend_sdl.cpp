@@ -6,22 +6,29 @@
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/mixer.h"
+#include "platform/presentation.h"
 #include <SDL.h>
 #include <algorithm>
 #include <string>
 
 static SDL_Window* window;
 static SDL_Renderer* renderer;
-static SDL_Texture* texture;
+static SDL_Texture* texture;   // the frame at its own size
+static SDL_Texture* stage;     // the frame enlarged by a whole factor, for the linear last step
+static int stageFactor;
 static SDL_Cursor* cursor;
 static SDL_AudioDeviceID audioDevice;
 static bool windowed;
 static int modeWidth, modeHeight;
+static ScaleMode scaleMode;
+static FlipPacer pacer;
+static intptr_t lastPointPosted = -1;   // the pointer's place in the last move posted; -1 before any
+static bool pointerUnposted;             // a new mode's pointer place is posted at the next pump
 static int framesUnshown;   // while a replay runs fast, only every fourth frame is drawn
 
 static bool start(const BackendOptions& options) {
     windowed = options.windowed;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");          // nearest: the pixels stay sharp
+    scaleMode = options.scale;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         SDL_Log("tomuvaki: no display: %s", SDL_GetError());
@@ -37,14 +44,19 @@ static bool start(const BackendOptions& options) {
     return true;
 }
 
+static void dropFrameTextures() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (stage) SDL_DestroyTexture(stage);
+    texture = stage = nullptr;
+}
+
 static void stop() {
     if (audioDevice) SDL_CloseAudioDevice(audioDevice);
     audioDevice = 0;
-    if (texture) SDL_DestroyTexture(texture);
+    dropFrameTextures();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (cursor) SDL_FreeCursor(cursor);
-    texture = nullptr;
     renderer = nullptr;
     window = nullptr;
     cursor = nullptr;
@@ -94,33 +106,99 @@ static bool createWindow(std::string& error) {
         error = std::string("no renderer: ") + SDL_GetError();
         return false;
     }
+    SDL_RendererInfo info;
+    pacer = FlipPacer{};
+    pacer.pacing = SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC);
     return true;
+}
+
+static bool makeFrameTexture() {
+    dropFrameTextures();
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, modeWidth, modeHeight);
+    return texture != nullptr;
+}
+
+// The frame's place on the renderer's output, worked out afresh: the window may have changed size.
+static FrameLayout currentLayout() {
+    int width = modeWidth, height = modeHeight;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    return layOutFrame(scaleMode, modeWidth, modeHeight, width, height);
+}
+
+static intptr_t pointParameter(int windowX, int windowY) {
+    int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    const FramePoint p = framePointAt(currentLayout(), modeWidth, modeHeight, windowX * outputWidth / std::max(1, windowWidth),
+                                      windowY * outputHeight / std::max(1, windowHeight));
+    return intptr_t(uint32_t(p.x) | (uint32_t(p.y) << 16));
+}
+
+// As a window system does, the pointer's place is posted as a move whenever it differs from the
+// last one posted, before a button message too: the game learns where the pointer is only from moves.
+static void postPointer(int windowX, int windowY) {
+    const intptr_t point = pointParameter(windowX, windowY);
+    if (point == lastPointPosted) return;
+    postInputMessage(WM_MOUSEMOVE, 0, point);
+    lastPointPosted = point;
+}
+
+// A new mode maps the pointer anew, so its place over the window is posted even where it has
+// not moved; at a pump, like every input, so the journal records it where it arrives. The
+// pointer is asked of the display itself: until it moves, SDL's own idea of it may be stale.
+static void postPointerWhereItIs() {
+    pointerUnposted = false;
+    int x = 0, y = 0, windowX = 0, windowY = 0, width = 0, height = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_GetWindowPosition(window, &windowX, &windowY);
+    SDL_GetWindowSize(window, &width, &height);
+    lastPointPosted = -1;
+    x -= windowX;
+    y -= windowY;
+    if (0 <= x && x < width && 0 <= y && y < height) postPointer(x, y);
 }
 
 static bool setMode(int width, int height, std::string& error) {
     modeWidth = width;
     modeHeight = height;
     if (!window && !createWindow(error)) return false;
-    if (texture) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!texture) {
+    if (!makeFrameTexture()) {
         error = std::string("no frame texture: ") + SDL_GetError();
         return false;
     }
-    // The renderer keeps the aspect with black bars and maps the mouse back to the mode's pixels.
-    SDL_RenderSetLogicalSize(renderer, width, height);
     if (windowed) fitWindow();
+    pointerUnposted = true;
     return true;
 }
 
-// Where the renderer does not wait for the display, the flip waits for one refresh itself.
-static void waitForTheDisplay() {
-    static uint32_t lastPresent;
+// The frame enlarged by a whole factor with nearest neighbour; the frame itself where the
+// renderer cannot draw into a texture.
+static SDL_Texture* enlargedFrame(int factor) {
+    if (stage && stageFactor != factor) SDL_DestroyTexture(stage);
+    if (!stage || stageFactor != factor)
+        stage = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, modeWidth * factor,
+                                  modeHeight * factor);
+    stageFactor = factor;
+    if (!stage || SDL_SetRenderTarget(renderer, stage) != 0) return texture;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    return stage;
+}
+
+static uint64_t microseconds() {
+    const uint64_t count = SDL_GetPerformanceCounter(), rate = SDL_GetPerformanceFrequency();
+    return count / rate * 1000000 + count % rate * 1000000 / rate;
+}
+
+// Where the renderer does not wait for the display, the flip sleeps to the display's rate.
+static void paceTheFlip() {
     SDL_DisplayMode mode;
-    int refresh = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-    uint32_t interval = 1000 / uint32_t(refresh), elapsed = SDL_GetTicks() - lastPresent;
-    if (elapsed < interval) SDL_Delay(interval - elapsed);
-    lastPresent = SDL_GetTicks();
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    const bool known = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+    pacer.interval = 1000000 / uint64_t(known ? mode.refresh_rate : 60);
+    const uint64_t pause = pauseAfterFlip(pacer, microseconds());
+    if (pause >= 1000) SDL_Delay(uint32_t(pause / 1000));
 }
 
 static void present(const Surface* frame, const Palette* pal) {
@@ -133,17 +211,16 @@ static void present(const Surface* frame, const Palette* pal) {
             SDL_UnlockTexture(texture);
         }
     }
+    const FrameLayout layout = currentLayout();
+    SDL_Texture* shown = layout.factor > 1 && layout.linear ? enlargedFrame(layout.factor) : texture;
+    SDL_SetTextureScaleMode(shown, layout.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    const Rect& d = layout.destination;
+    const SDL_Rect destination{d.left, d.top, d.right - d.left, d.bottom - d.top};
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderCopy(renderer, shown, nullptr, &destination);
     SDL_RenderPresent(renderer);   // waits for the display with vsync
-    waitForTheDisplay();
-}
-
-static intptr_t pointParameter(int x, int y) {
-    x = std::clamp(x, 0, std::max(0, modeWidth - 1));
-    y = std::clamp(y, 0, std::max(0, modeHeight - 1));
-    return intptr_t(uint32_t(x) | (uint32_t(y) << 16));
+    paceTheFlip();
 }
 
 static void handleKey(const SDL_KeyboardEvent& key, bool down) {
@@ -167,14 +244,15 @@ static void handleEvent(const SDL_Event& e) {
         }
         break;
     case SDL_RENDER_DEVICE_RESET:   // the frame texture is gone with the device
-        if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, modeWidth, modeHeight);
+        makeFrameTexture();
         loseDisplay();
         break;
-    case SDL_MOUSEMOTION: postInputMessage(WM_MOUSEMOVE, 0, pointParameter(e.motion.x, e.motion.y)); break;
+    case SDL_MOUSEMOTION: postPointer(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) postInputMessage(WM_LBUTTONDOWN, 1, pointParameter(e.button.x, e.button.y));
-        if (e.button.button == SDL_BUTTON_RIGHT) postInputMessage(WM_RBUTTONDOWN, 2, pointParameter(e.button.x, e.button.y));
+        if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+        postPointer(e.button.x, e.button.y);
+        if (e.button.button == SDL_BUTTON_LEFT) postInputMessage(WM_LBUTTONDOWN, 1, lastPointPosted);
+        if (e.button.button == SDL_BUTTON_RIGHT) postInputMessage(WM_RBUTTONDOWN, 2, lastPointPosted);
         break;
     case SDL_KEYDOWN: handleKey(e.key, true); break;
     case SDL_KEYUP: handleKey(e.key, false); break;
@@ -183,6 +261,7 @@ static void handleEvent(const SDL_Event& e) {
 }
 
 static void pumpEvents() {
+    if (pointerUnposted) postPointerWhereItIs();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
 }
@@ -287,6 +366,8 @@ static void showMessage(const char* text, const char* caption) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
 }
 
+static void setScale(ScaleMode mode) { scaleMode = mode; }
+
 static void audioCallback(void*, Uint8* stream, int bytes) {
     mixAudio(reinterpret_cast<int16_t*>(stream), bytes / 4);
 }
@@ -325,6 +406,6 @@ static void unlockAudio() {
     if (audioDevice) SDL_UnlockAudioDevice(audioDevice);
 }
 
-const BackendOps sdlBackend = {start,       stop,    setMode,     present,   pumpEvents, waitEvent,
-                               ticks,       setIcon, showMessage, openAudio, closeAudio, lockAudio,
-                               unlockAudio, ticks,   paceReplay};
+const BackendOps sdlBackend = {start,       stop,    setMode,     present,  pumpEvents, waitEvent,
+                               ticks,       setIcon, showMessage, setScale, openAudio,  closeAudio,
+                               lockAudio,   unlockAudio, ticks,   paceReplay};

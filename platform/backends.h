@@ -15,6 +15,7 @@ struct BackendOps {
     uint32_t (*ticks)();
     void (*setIcon)(const Bitmap* icon, const Bitmap* cursor);
     void (*showMessage)(const char* text, const char* caption);
+    void (*setScale)(ScaleMode mode);
     bool (*openAudio)(int& rate, int channels, int frames);
     void (*closeAudio)();
     void (*lockAudio)();

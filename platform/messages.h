@@ -32,8 +32,8 @@ void messageBox(const char* text, const char* caption);
 uint32_t getTickCount();                     // the millisecond count
 
 // The C runtime's linear congruential generator with 15-bit outputs.
-void seedRandom(uint32_t seed);
-uint32_t randomGeneratorState();             // what seedRandom would set again
+void seedRandom(uint32_t seed);              // the seed is the generator's whole state
+uint32_t randomGeneratorState();             // seedRandom(randomGeneratorState()) goes on as before
 int crtRand();                               // 0..32767
 int randomInt(int n);                        // crtRand() % n, the game's random(n)
 unsigned randomUnsigned(unsigned n);         // unsigned remainder, for the places that say so

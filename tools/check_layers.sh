@@ -2,7 +2,8 @@
 # The layers point one way. Prints every include that breaks a rule as FILE:LINE: INCLUDE (the rule)
 # and fails when there is one:
 #   platform/ includes nothing of another project folder; game/ only platform/ and game/;
-#   only the SDL backend (platform/backend_sdl*.cpp) and the text renderer (platform/text.cpp) include SDL;
+#   only the SDL backend (platform/backend_sdl*.cpp), its tests (tests/platform/backend_sdl*.cpp, which push
+#   SDL events) and the text renderer (platform/text.cpp) include SDL;
 #   weapons/ reads the match only through match/state.h; match/ and weapons/ never include app/ or frontend/;
 #   net/ includes only platform/, game/, net/ and match/state.h, and only app/ uses net/ (tests and fuzz aside);
 #   only the transport (platform/net_enet.cpp) includes ENet.
@@ -27,7 +28,7 @@ function fail(rule) { printf "%s:%d: %s (%s)\n", FILENAME, FNR, $0, rule; broken
         fail("platform/ includes nothing of another project folder")
     if (folder == "game" && top != "" && top != "platform" && top != "game")
         fail("game/ includes only platform/ and game/")
-    if (header ~ /^SDL/ && FILENAME !~ /^platform\/backend_sdl[^\/]*\.cpp$/ && FILENAME != "platform/text.cpp")
+    if (header ~ /^SDL/ && FILENAME !~ /^(tests\/)?platform\/backend_sdl[^\/]*\.cpp$/ && FILENAME != "platform/text.cpp")
         fail("only the SDL backend and the text renderer include SDL")
     if (folder == "weapons" && top == "match" && header != "match/state.h")
         fail("weapons/ reads the match only through match/state.h")

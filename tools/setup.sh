@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev
+packages=(g++ binutils cmake make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev
           nlohmann-json3-dev libgtest-dev libbenchmark-dev libenet-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -227,16 +227,17 @@ static void pullToward(double holeX, double holeY, double x, double y, double& v
                        double strength) {
     const double f = speedFactor;
     const int d = std::abs(int32_t(holeY - y)) + std::abs(int32_t(holeX - x));
+    if (d <= 20 || d >= 400) return;   // most are out of reach: no speed to work out for them
     const int speed = std::abs(int32_t(velY * 1000 / f)) + std::abs(int32_t(velX * 1000 / f));
-    if (d <= 20 || d >= 400 || speed >= limit) return;
+    if (speed >= limit) return;
     velX += (holeX - x) / d * f * strength;
     velY += (holeY - y) / d * f * strength;
 }
 
 static void pullTowardHole(int hole) {
     const double hx = projectileX[hole], hy = projectileY[hole];
-    for (int j = 1; j <= PROJECTILE_SLOTS; ++j)
-        if (j != hole && projectileKind[j] != KIND_NONE && projectileKind[j] != KIND_BLACK_HOLE)
+    for (int j = nextLiveSlot(1); j <= PROJECTILE_SLOTS; j = nextLiveSlot(j + 1))
+        if (j != hole && projectileKind[j] != KIND_BLACK_HOLE)
             pullToward(hx, hy, projectileX[j], projectileY[j], projectileVelX[j], projectileVelY[j], 33000, 3);
     for (int i = 1; i <= ITEM_SLOTS; ++i)
         if (itemKind[i] != 0) pullToward(hx, hy, itemX[i], itemY[i], itemVelX[i], itemVelY[i], 33000, 1.2);
@@ -274,7 +275,6 @@ static void updateSlot(int slot) {
 
 void updateProjectiles() {
     lockLevelPicture();
-    for (int slot = 1; slot <= PROJECTILE_SLOTS; ++slot)
-        if (projectileKind[slot] != KIND_NONE) updateSlot(slot);
+    for (int slot = nextLiveSlot(1); slot <= PROJECTILE_SLOTS; slot = nextLiveSlot(slot + 1)) updateSlot(slot);
     unlockLevelPicture();
 }

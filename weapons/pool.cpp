@@ -18,7 +18,20 @@ void clearProjectiles() {
     for (int i = 0; i <= PROJECTILE_SLOTS; ++i) projectileKind[i] = KIND_NONE;
 }
 
+// Pools are mostly empty: eight kinds are looked at in one word.
+int nextLiveSlot(int slot) {
+    for (uint64_t eight = 0; slot + 8 <= PROJECTILE_SLOTS + 1; slot += 8) {
+        std::memcpy(&eight, projectileKind + slot, 8);
+        if (eight != 0) break;
+    }
+    while (slot <= PROJECTILE_SLOTS && projectileKind[slot] == KIND_NONE) ++slot;
+    return slot;
+}
+
+// Every slot, the empty ones too: their velocities are in the dump. At a steady 25 ms a frame both
+// factors are one, and dividing and multiplying by one changes nothing.
 void rescaleProjectileVelocities() {
+    if (previousSpeedFactor == 1.0f && speedFactor == 1.0f) return;
     for (int i = 1; i <= PROJECTILE_SLOTS; ++i) {
         projectileVelX[i] = projectileVelX[i] / previousSpeedFactor * speedFactor;
         projectileVelY[i] = projectileVelY[i] / previousSpeedFactor * speedFactor;

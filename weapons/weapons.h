@@ -74,6 +74,8 @@ extern int8_t projectileOwner[PROJECTILE_SLOTS + 1];
 extern int32_t projectileTimer[PROJECTILE_SLOTS + 1];
 extern int32_t spawningProjectile;
 void clearProjectiles();
+// The first slot from `slot` on that holds a projectile, PROJECTILE_SLOTS + 1 when none does.
+int nextLiveSlot(int slot);
 void spawnProjectile(uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner);
 // Every velocity in the pool scaled from the previous frame-time factor to the current one.
 void rescaleProjectileVelocities();

@@ -172,6 +172,25 @@ TEST(SettingsMenu, EveryArrowStopsAtItsEnds) {
     EXPECT_EQ(std::vector<uint8_t>(conf.begin(), conf.begin() + 10), (std::vector<uint8_t>{4, 0, 50, 0, 1, 5, 0, 0, 0, 0}));
 }
 
+TEST(SettingsMenu, TheCommandLinesScaleIsKeptAndConfDatsStandsWithoutOne) {
+    Script s;
+    s.click(5, mainMenuRegion[REGION_SETTINGS]).key(5 + SETTLE, SCAN_ESCAPE).quit(10 + 2 * SETTLE);
+    std::vector<uint8_t> integer(80, 0);
+    integer[0] = 2;
+    integer[50] = 1;
+    GameRun kept(s.str(), &integer);
+    ASSERT_EQ(kept.exitCode, 0) << kept.log();
+    ASSERT_EQ(kept.confDat().size(), 80u);
+    EXPECT_EQ(kept.confDat()[50], 1);
+    GameRun overridden(s.str(), &integer, "--scale nearest");
+    ASSERT_EQ(overridden.exitCode, 0) << overridden.log();
+    ASSERT_EQ(overridden.confDat().size(), 80u);
+    EXPECT_EQ(overridden.confDat()[50], 2);
+    GameRun bad(CommandLine{"--scale blurry"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.log().find("--scale wants sharp|integer|nearest"), std::string::npos) << bad.log();
+}
+
 TEST(SettingsMenu, SettingsAndKeysSurviveARestart) {
     Script first;
     first.click(5, mainMenuRegion[REGION_SETTINGS]).click(40, settingsHotspots[7].hotspot);   // rain on

@@ -85,8 +85,42 @@ TEST_F(SettingsFile, ReservedBytesOfAReadFileAreWrittenBack) {
     ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
     ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
     const std::vector<uint8_t> again = readBytes();
-    for (int i = 50; i < 80; ++i) EXPECT_EQ(again[i], uint8_t(i * 3)) << i;
+    for (int i = 51; i < 80; ++i) EXPECT_EQ(again[i], uint8_t(i * 3)) << i;
+    EXPECT_EQ(again[50], 0);   // the display scale's byte: 150 is no scale, so sharp stayed and is written
     EXPECT_EQ(again[1], 0);
+}
+
+TEST_F(SettingsFile, TheDisplayScaleKeepsItsByte) {
+    const struct { ScaleMode mode; uint8_t byte; } modes[] = {
+        {ScaleMode::Sharp, 0}, {ScaleMode::Integer, 1}, {ScaleMode::Nearest, 2}};
+    for (const auto& m : modes) {
+        displayScale = m.mode;
+        ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
+        EXPECT_EQ(readBytes()[50], m.byte);
+        displayScale = ScaleMode::Integer == m.mode ? ScaleMode::Nearest : ScaleMode::Integer;
+        ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+        EXPECT_EQ(displayScale, m.mode) << int(m.byte);
+    }
+}
+
+TEST_F(SettingsFile, AnOldFileGivesTheSharpScaleAndABadByteKeepsTheScaleInForce) {
+    std::vector<uint8_t> bytes = defaultFile();
+    bytes[50] = 0;   // as every file before the scale was kept
+    writeBytes(bytes);
+    displayScale = ScaleMode::Nearest;
+    ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+    EXPECT_EQ(displayScale, ScaleMode::Sharp);
+    for (uint8_t bad : {3, 255}) {
+        bytes[50] = bad;
+        writeBytes(bytes);
+        displayScale = ScaleMode::Integer;
+        ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+        EXPECT_EQ(displayScale, ScaleMode::Integer) << int(bad);
+    }
+    bytes.resize(50);   // a short file does not reach the byte
+    writeBytes(bytes);
+    ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+    EXPECT_EQ(displayScale, ScaleMode::Integer);
 }
 
 TEST_F(SettingsFile, AMissingFileChangesNothingAndCreatesNothing) {

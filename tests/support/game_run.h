@@ -22,14 +22,15 @@ struct CommandLine {
 };
 
 struct GameRun {
-    explicit GameRun(const std::string& script, const std::vector<uint8_t>* confDat = nullptr)
+    explicit GameRun(const std::string& script, const std::vector<uint8_t>* confDat = nullptr,
+                     const std::string& moreOptions = "")
         : directory(freshTestDirectory("tomuvaki-run-")) {
         std::ofstream(directory / "script.txt") << script;
         if (confDat) {
             std::ofstream out(directory / "conf.dat", std::ios::binary);
             out.write(reinterpret_cast<const char*>(confDat->data()), std::streamsize(confDat->size()));
         }
-        run("--headless --script script.txt --out out --data '" TOMUVAKI_DATA_DIR "'");
+        run("--headless --script script.txt --out out --data '" TOMUVAKI_DATA_DIR "' " + moreOptions);
     }
 
     explicit GameRun(const CommandLine& commandLine) : directory(freshTestDirectory("tomuvaki-run-")) {

@@ -18,6 +18,12 @@ public:
     Script& dump(int flip, const std::string& name) { return line(flip, "dump " + name); }
     Script& quit(int flip) { return line(flip, "quit"); }
     Script& record(int flip, const std::string& name) { return line(flip, "record " + name); }
+    Script& set(int flip, const std::string& name, const std::string& value) {
+        return line(flip, "set " + name + ' ' + value);
+    }
+    Script& set(int flip, const std::string& name, int index, const std::string& value) {
+        return set(flip, name, std::to_string(index) + ' ' + value);
+    }
     Script& step(int milliseconds) {
         text += "step " + std::to_string(milliseconds) + '\n';
         return *this;

@@ -13,7 +13,7 @@ TEST_F(Dump, SlotsAreArraysIndexedBySlot) {
     itemX[4] = 77;
     ghostTimer = 321;
     nlohmann::json out;
-    dumpWeaponsState(out);
+    dumpGameState(out);
     ASSERT_EQ(out["projectileKind"].size(), size_t(PROJECTILE_SLOTS + 1));
     ASSERT_EQ(out["itemKind"].size(), size_t(ITEM_SLOTS + 1));
     EXPECT_EQ(out["projectileKind"][7], 33);
@@ -33,10 +33,10 @@ TEST_F(Dump, SlotsAreArraysIndexedBySlot) {
 TEST_F(Dump, LevelChecksumShowsACrater) {
     fillRect(levelSurface, 0, 0, FIXTURE_W, FIXTURE_H, GROUND);
     nlohmann::json before, same, after;
-    dumpWeaponsState(before);
-    dumpWeaponsState(same);
+    dumpGameState(before);
+    dumpGameState(same);
     cutCrater(6, 250, 200);
-    dumpWeaponsState(after);
+    dumpGameState(after);
     EXPECT_EQ(before["levelChecksum"], same["levelChecksum"]);
     EXPECT_NE(before["levelChecksum"], after["levelChecksum"]);
     EXPECT_EQ(levelSurface->lockCount, 0);
@@ -45,7 +45,7 @@ TEST_F(Dump, LevelChecksumShowsACrater) {
 TEST_F(Dump, NoLevelNoChecksum) {
     releaseSurface(levelSurface);
     nlohmann::json out;
-    dumpWeaponsState(out);
+    dumpGameState(out);
     EXPECT_EQ(out["levelChecksum"], 0);
 }
 

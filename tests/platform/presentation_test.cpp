@@ -1,0 +1,106 @@
+// The frame's place and filtering on a screen of any size, the pointer mapped back, the flip pacing.
+#include "platform/presentation.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct LayoutCase {
+    const char* what;
+    ScaleMode mode;
+    int frameWidth, frameHeight, outputWidth, outputHeight;
+    int factor;
+    Rect destination;
+    bool linear;
+};
+
+const LayoutCase layoutCases[] = {
+    {"menu on full HD, sharp", ScaleMode::Sharp, 640, 480, 1920, 1080, 2, {240, 0, 1680, 1080}, true},
+    {"menu on full HD, integer", ScaleMode::Integer, 640, 480, 1920, 1080, 2, {320, 60, 1600, 1020}, false},
+    {"menu on full HD, nearest", ScaleMode::Nearest, 640, 480, 1920, 1080, 1, {240, 0, 1680, 1080}, false},
+    {"exact double, sharp", ScaleMode::Sharp, 640, 480, 1280, 960, 2, {0, 0, 1280, 960}, false},
+    {"double with bars above and below", ScaleMode::Sharp, 640, 480, 1280, 1024, 2, {0, 32, 1280, 992}, false},
+    {"one and a half, sharp", ScaleMode::Sharp, 800, 600, 1920, 1080, 1, {240, 0, 1680, 1080}, true},
+    {"one and a half, integer", ScaleMode::Integer, 800, 600, 1920, 1080, 1, {560, 240, 1360, 840}, false},
+    {"same height, wider screen", ScaleMode::Sharp, 1024, 768, 1366, 768, 1, {171, 0, 1195, 768}, false},
+    {"match larger than the screen, sharp", ScaleMode::Sharp, 1024, 768, 800, 600, 1, {0, 0, 800, 600}, true},
+    {"match larger than the screen, integer", ScaleMode::Integer, 1024, 768, 800, 600, 1, {0, 0, 800, 600}, true},
+    {"match larger than the screen, nearest", ScaleMode::Nearest, 1024, 768, 800, 600, 1, {0, 0, 800, 600}, true},
+    {"taller than the screen only", ScaleMode::Integer, 800, 600, 1024, 576, 1, {128, 0, 896, 576}, true},
+};
+
+TEST(FrameLayout, FactorDestinationAndFilterForEachScreen) {
+    for (const LayoutCase& c : layoutCases) {
+        const FrameLayout layout = layOutFrame(c.mode, c.frameWidth, c.frameHeight, c.outputWidth, c.outputHeight);
+        EXPECT_EQ(layout.factor, c.factor) << c.what;
+        EXPECT_EQ(layout.destination.left, c.destination.left) << c.what;
+        EXPECT_EQ(layout.destination.top, c.destination.top) << c.what;
+        EXPECT_EQ(layout.destination.right, c.destination.right) << c.what;
+        EXPECT_EQ(layout.destination.bottom, c.destination.bottom) << c.what;
+        EXPECT_EQ(layout.linear, c.linear) << c.what;
+    }
+}
+
+TEST(FrameLayout, PointerMapsBackToFramePixelsAndStaysInside) {
+    const FrameLayout fullHd = layOutFrame(ScaleMode::Sharp, 640, 480, 1920, 1080);
+    struct { int x, y, frameX, frameY; } cases[] = {
+        {240, 0, 0, 0},       {1679, 1079, 639, 479}, {960, 540, 320, 240},
+        {100, 500, 0, 222},   {1900, 500, 639, 222},  {242, 2, 0, 0}, {243, 3, 1, 1},
+    };
+    for (const auto& c : cases) {
+        const FramePoint p = framePointAt(fullHd, 640, 480, c.x, c.y);
+        EXPECT_EQ(p.x, c.frameX) << c.x << "," << c.y;
+        EXPECT_EQ(p.y, c.frameY) << c.x << "," << c.y;
+    }
+    const FramePoint shrunk = framePointAt(layOutFrame(ScaleMode::Sharp, 1024, 768, 800, 600), 1024, 768, 400, 599);
+    EXPECT_EQ(shrunk.x, 512);
+    EXPECT_EQ(shrunk.y, 766);
+}
+
+constexpr uint64_t REFRESH_60 = 16667;
+
+FlipPacer pacerAt60(bool pacing) {
+    FlipPacer pacer;
+    pacer.interval = REFRESH_60;
+    pacer.pacing = pacing;
+    return pacer;
+}
+
+TEST(FlipPacing, SleepsToDeadlinesThatDoNotDrift) {
+    FlipPacer pacer = pacerAt60(true);
+    EXPECT_EQ(pauseAfterFlip(pacer, 1000000), 0u);           // the first flip sets the schedule
+    EXPECT_EQ(pauseAfterFlip(pacer, 1002000), 14667u);       // a quick frame waits for its refresh
+    EXPECT_EQ(pauseAfterFlip(pacer, 1016767), 16567u);       // woken late by 100: the next is still due at 2 refreshes
+    EXPECT_EQ(pauseAfterFlip(pacer, 1040000), 10001u);       // late by less than a refresh: the schedule holds
+    EXPECT_EQ(pauseAfterFlip(pacer, 1060000), 6668u);
+}
+
+TEST(FlipPacing, AFlipLateByMoreThanARefreshStartsAfresh) {
+    FlipPacer pacer = pacerAt60(true);
+    pauseAfterFlip(pacer, 1000000);
+    EXPECT_EQ(pauseAfterFlip(pacer, 1100000), 0u);
+    EXPECT_EQ(pauseAfterFlip(pacer, 1101000), 15667u);
+}
+
+TEST(FlipPacing, ARendererThatWaitsForTheDisplayIsLeftAlone) {
+    FlipPacer pacer = pacerAt60(false);
+    uint64_t now = 1000000;
+    for (int flip = 0; flip < 200; ++flip, now += REFRESH_60) EXPECT_EQ(pauseAfterFlip(pacer, now), 0u);
+    EXPECT_FALSE(pacer.pacing);
+}
+
+TEST(FlipPacing, APromisedWaitThatNeverComesIsFoundOutAndPaced) {
+    FlipPacer pacer = pacerAt60(false);
+    uint64_t now = 1000000;
+    pauseAfterFlip(pacer, now);
+    for (int flip = 0; flip < 29; ++flip) EXPECT_EQ(pauseAfterFlip(pacer, now += 1000), 0u) << flip;
+    pauseAfterFlip(pacer, now += 20000);   // one slow frame: the count starts over
+    std::vector<uint64_t> pauses;
+    for (int flip = 0; flip < 30; ++flip) pauses.push_back(pauseAfterFlip(pacer, now += 1000));
+    EXPECT_EQ(pauses[28], 0u);
+    EXPECT_TRUE(pacer.pacing);
+    EXPECT_EQ(pauses[29], 0u);                                  // the schedule starts at this flip
+    EXPECT_EQ(pauseAfterFlip(pacer, now += 1000), REFRESH_60 - 1000);
+}
+
+}  // namespace
