@@ -1,16 +1,11 @@
 // Match replays: the values a match starts from, the file around its journal, the replay folder,
 // and the watching that ends the program when the replay does.
 #include "app/replay.h"
-#include "app/app.h"
-#include "app/runner.h"
-#include "frontend/frontend.h"
-#include "game/pictures.h"
+#include "app/registry.h"
 #include "game/settings.h"
-#include "match/match.h"
+#include "app/runner.h"
 #include "platform/backend.h"
-#include "platform/display.h"
 #include "platform/savefile.h"
-#include "weapons/weapons.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -27,58 +22,9 @@ constexpr uint32_t REPLAY_FORMAT_VERSION = 1;
 constexpr size_t MAX_REPLAY_BYTES = 64u << 20;
 constexpr size_t MAX_NAME_BYTES = 64;
 constexpr size_t MAX_VALUE_BYTES = 1u << 20;
+constexpr uint64_t LAST_END_TEST = 3;
 
-// Every value of the game that a match reads from the moment it is launched, wherever it was set:
-// the settings and key tables, the set-up's choices, and the values no launch resets (velocities,
-// fire cooldowns, animation holds, the pools, the mouse, the front end's own state, ...).
-struct ValueAddress {
-    const char* name;
-    void* address;
-    size_t size;
-};
-#define VALUE(v) ValueAddress{#v, &(v), sizeof(v)}
-const ValueAddress gameValues[] = {
-    // settings and keys
-    VALUE(screenWidth), VALUE(screenHeight), VALUE(killLimit), VALUE(timeLimitMinutes), VALUE(rainEnabled),
-    VALUE(healthMultiplier), VALUE(itemAmount), VALUE(wallsWear), VALUE(surprisesEnabled), VALUE(gameSpeedSetting),
-    VALUE(keyUp), VALUE(keyDown), VALUE(keyLeft), VALUE(keyRight), VALUE(keyJump), VALUE(keyWeaponChange),
-    VALUE(keyFire), VALUE(keyRope), VALUE(keySpareA), VALUE(keySpareB), VALUE(menuActive),
-    // the match set up
-    VALUE(playerCount), VALUE(playerCharacter), VALUE(levelNumber),
-    // the shell
-    VALUE(appActive), VALUE(mouseX), VALUE(mouseY), VALUE(clickLatch), VALUE(clickTick), VALUE(quitRequested),
-    VALUE(leaveMenu), VALUE(firstEntry), VALUE(quitReceived),
-    // the front end
-    VALUE(snowX), VALUE(snowY), VALUE(snowDriftX), VALUE(snowSpeed), VALUE(snowSize), VALUE(displayGaveUp),
-    VALUE(keysPlayer), VALUE(keyWaiting), VALUE(settingsRecord), VALUE(gallerySelection), VALUE(setupStage),
-    VALUE(setupPlayer), VALUE(setupChosen), VALUE(setupInFlight), VALUE(setupFlightCounter), VALUE(setupVelX),
-    VALUE(setupVelY), VALUE(resultsPhase), VALUE(resultsRank), VALUE(walkerX), VALUE(walkerY), VALUE(walkerVelY),
-    VALUE(walkerState), VALUE(spectatorX), VALUE(spectatorY), VALUE(spectatorCharacter), VALUE(spectatorFrame),
-    VALUE(spectatorNextChange), VALUE(thrownKind), VALUE(thrownX), VALUE(thrownY), VALUE(thrownVelX),
-    VALUE(thrownVelY),
-    // the players
-    VALUE(playerX), VALUE(playerY), VALUE(playerVelX), VALUE(playerVelY), VALUE(playerHealth), VALUE(playerKills),
-    VALUE(playerDeathTimer), VALUE(playerFireCooldown), VALUE(playerPowerTimer), VALUE(playerJumpFactor),
-    VALUE(playerAimAngle), VALUE(playerFacing), VALUE(playerWeaponSlot), VALUE(playerAmmo), VALUE(playerFirePose),
-    VALUE(playerAnimFrame), VALUE(playerAnimHold), VALUE(playerStepDirection), VALUE(playerStepX),
-    VALUE(aimMarkerX), VALUE(aimMarkerY), VALUE(cameraX), VALUE(cameraY), VALUE(otherPlayerA), VALUE(otherPlayerB),
-    VALUE(otherPlayerC), VALUE(ropeAttached), VALUE(ropeLength), VALUE(ropeHookX), VALUE(ropeHookY),
-    VALUE(ropeKeyArmed), VALUE(ropeKeyWasUp), VALUE(weaponChangeHeld), VALUE(weaponCyclePosition),
-    // the match
-    VALUE(levelWidth), VALUE(levelHeight), VALUE(levelAirColour), VALUE(speedFactor), VALUE(previousSpeedFactor),
-    VALUE(matchEndTick), VALUE(ghostTimer), VALUE(ghostX), VALUE(ghostY), VALUE(ghostCharacter),
-    VALUE(timingFrameCount), VALUE(frameTick), VALUE(lastTimingTick), VALUE(lastPeriodicTick), VALUE(currentPlayer),
-    VALUE(viewportLeft), VALUE(viewportTop), VALUE(viewportHeight),
-    // the weapons
-    VALUE(characterRunSpeed), VALUE(characterJumpStrength), VALUE(characterBaseHealth), VALUE(characterWeaponKind),
-    VALUE(characterAmmoIndex), VALUE(characterFireDelay), VALUE(kindLaunchSpeed), VALUE(kindHitDamage), VALUE(spriteCell),
-    VALUE(ghostCell),
-    VALUE(matchGameSpeed), VALUE(gameSpeedScale), VALUE(projectileKind), VALUE(projectileX), VALUE(projectileY),
-    VALUE(projectileVelX), VALUE(projectileVelY), VALUE(projectileFrame), VALUE(projectileOwner),
-    VALUE(projectileTimer), VALUE(spawningProjectile), VALUE(itemKind), VALUE(itemX), VALUE(itemY), VALUE(itemVelX),
-    VALUE(itemVelY),
-};
-#undef VALUE
+constexpr uint32_t CHECKSUM_INTERVAL = 40;   // match frames between two state checksums in the journal
 
 // ---- what this run does with matches
 
@@ -100,19 +46,6 @@ Watching watch;
 
 bool inMatch;
 uint32_t launchFlip;
-
-uint32_t levelPictureChecksum() {   // FNV-1a over the size and the pixels
-    uint32_t h = 2166136261u;
-    auto mix = [&h](uint8_t b) { h = (h ^ b) * 16777619u; };
-    if (!levelSurface || !levelSurface->pixels) return h;
-    for (int shift = 0; shift < 32; shift += 8) {
-        mix(uint8_t(levelSurface->width >> shift));
-        mix(uint8_t(levelSurface->height >> shift));
-    }
-    for (int y = 0; y < levelSurface->height; ++y)
-        for (int x = 0; x < levelSurface->width; ++x) mix(levelSurface->pixels[y * levelSurface->pitch + x]);
-    return h;
-}
 
 std::string timeStampedName(const std::filesystem::path& folder) {
     const std::time_t now = std::time(nullptr);
@@ -164,14 +97,18 @@ void writeRecording() {
 
 void watchEnded(bool) { endWatching(0); }
 
-// The parts of the state checksum, as the frames store them.
-const char* const checksumParts[] = {"players", "pool", "items", "level", "random"};
-
+// The frames store the state checksum's parts in the registry's order.
 void watchDesynced(uint32_t frame, int part) {
-    const bool named = part >= 0 && part < int(std::size(checksumParts));
+    const bool named = part >= 0 && part < STATE_PARTS;
     std::fprintf(stderr, "tomuvaki: replay desynced at frame %u (%s)\n", frame,
-                 named ? checksumParts[part] : "the program's calls went out of step with its journal");
+                 named ? statePartName(StatePart(part + 1)) : "the program's calls went out of step with its journal");
     endWatching(REPLAY_DESYNC_EXIT);
+}
+
+void takeStateChecksum(uint32_t) {
+    if (!inMatch || matchFrame() % CHECKSUM_INTERVAL != 0) return;
+    const StateChecksum sum = matchStateChecksum();
+    journalChecksum(std::vector<uint32_t>(std::begin(sum.parts), std::end(sum.parts)));
 }
 
 // ---- the file's parts
@@ -201,7 +138,7 @@ bool fail(std::string& error, const std::string& why) {
 
 bool decodeValues(ByteReader& in, std::vector<ReplayValue>& values, std::string& error) {
     uint64_t count = 0;
-    if (!in.varint(count) || count > std::size(gameValues)) return fail(error, "its list of values is malformed");
+    if (!in.varint(count) || count > registeredValues().size()) return fail(error, "its list of values is malformed");
     values.clear();
     for (uint64_t i = 0; i < count; ++i) {
         ReplayValue v;
@@ -223,7 +160,7 @@ bool decodeValues(ByteReader& in, std::vector<ReplayValue>& values, std::string&
 void setRecordEveryMatch(bool every) { recording.everyMatch = every; }
 void recordNextMatchTo(const std::string& path) { recording.nextMatchPath = path; }
 
-void matchLaunching() {
+void matchLaunching(const LaunchPoint& at) {
     inMatch = true;
     launchFlip = flipCount();
     if (watch.active || recording.active) return;
@@ -234,13 +171,15 @@ void matchLaunching() {
     recording.replay = ReplayFile{};
     recording.replay.formatVersion = REPLAY_FORMAT_VERSION;
     recording.replay.programVersion = TOMUVAKI_VERSION;
+    recording.replay.launchPoint = at;
     recording.replay.values = takeReplayValues();
+    setJournalFrameHook(takeStateChecksum);
     startJournalRecording();
     recording.replay.start = journalRecordingStart();
 }
 
 void matchLevelLoaded() {
-    const uint32_t checksum = levelPictureChecksum();
+    const uint32_t checksum = levelPixelsChecksum();
     if (recording.active) recording.replay.levelChecksum = checksum;
     if (!watch.active || checksum == watch.levelChecksum) return;
     std::fprintf(stderr, "tomuvaki: %s: the level picture is not the one the match was played on\n", watch.name.c_str());
@@ -278,6 +217,8 @@ std::vector<uint8_t> encodeReplay(const ReplayFile& replay) {
     appendVarint(out, replay.formatVersion);
     appendText(out, replay.programVersion);
     appendVarint(out, replay.levelChecksum);
+    appendVarint(out, uint64_t(replay.launchPoint.endTest));
+    appendVarint(out, uint64_t(replay.launchPoint.player));
     appendVarint(out, replay.values.size());
     for (const ReplayValue& v : replay.values) {
         appendText(out, v.name);
@@ -308,6 +249,11 @@ bool decodeReplay(const uint8_t* data, size_t size, ReplayFile& replay, std::str
     uint64_t checksum = 0;
     if (!in.varint(checksum) || checksum > UINT32_MAX) return fail(error, "it is cut short");
     replay.levelChecksum = uint32_t(checksum);
+    uint64_t endTest = 0, player = 0;
+    if (!in.varint(endTest) || endTest > LAST_END_TEST || !in.varint(player) || player > MAX_PLAYERS ||
+        (endTest != 0 && player == 0))
+        return fail(error, "its launch point is malformed");
+    replay.launchPoint = {int(endTest), int(player)};
     if (!decodeValues(in, replay.values, error) || !decodeJournalStart(in, replay.start, error) ||
         !decodeJournalFrames(in, replay.start.clock, replay.frames, error))
         return false;
@@ -333,21 +279,24 @@ bool readReplayFile(const std::string& path, ReplayFile& replay, std::string& er
     return true;
 }
 
+// Every registered value: what no launch resets (velocities, fire cooldowns, animation holds,
+// the pools, the mouse, the front end's own state) comes along with the settings and the set-up.
 std::vector<ReplayValue> takeReplayValues() {
     std::vector<ReplayValue> values;
-    for (const ValueAddress& v : gameValues) {
+    for (const RegisteredValue& v : registeredValues()) {
         const uint8_t* bytes = static_cast<const uint8_t*>(v.address);
-        values.push_back({v.name, std::vector<uint8_t>(bytes, bytes + v.size)});
+        values.push_back({v.name, std::vector<uint8_t>(bytes, bytes + v.bytes)});
     }
     return values;
 }
 
 bool putReplayValues(const std::vector<ReplayValue>& values, std::string& error) {
-    if (values.size() != std::size(gameValues)) return fail(error, "its values are not the ones this program keeps");
+    const std::span<const RegisteredValue> registered = registeredValues();
+    if (values.size() != registered.size()) return fail(error, "its values are not the ones this program keeps");
     for (size_t i = 0; i < values.size(); ++i)
-        if (values[i].name != gameValues[i].name || values[i].bytes.size() != gameValues[i].size)
+        if (values[i].name != registered[i].name || values[i].bytes.size() != registered[i].bytes)
             return fail(error, "its value " + values[i].name + " is not the one this program keeps");
-    for (size_t i = 0; i < values.size(); ++i) std::memcpy(gameValues[i].address, values[i].bytes.data(), gameValues[i].size);
+    for (size_t i = 0; i < values.size(); ++i) std::memcpy(registered[i].address, values[i].bytes.data(), registered[i].bytes);
     return true;
 }
 
@@ -363,6 +312,7 @@ bool startWatching(const ReplayFile& replay, const std::string& name, std::strin
     watch.levelChecksum = replay.levelChecksum;
     setJournalEndHook(watchEnded);
     setJournalDesyncHook(watchDesynced);
+    setJournalFrameHook(takeStateChecksum);
     for (const FrameRecord& frame : replay.frames) queueJournalFrame(frame);
     startJournalPlayback(replay.start, JournalClock::Recorded);
     return true;

@@ -17,20 +17,31 @@ struct ReplayValue {
     bool operator==(const ReplayValue&) const = default;
 };
 
+// Where a match was launched: from the first menus (0), or from the menus an end test of the
+// match before brought (1 time, 2 kill limit, 3 Escape) in that player's turn of its controls pass,
+// where the program goes on once the launch is done.
+struct LaunchPoint {
+    int endTest = 0;
+    int player = 0;
+    bool operator==(const LaunchPoint&) const = default;
+};
+
 struct ReplayFile {
     uint32_t formatVersion = 0;
     std::string programVersion;
     uint32_t levelChecksum = 0;         // of the level picture the match was played on
+    LaunchPoint launchPoint;
     std::vector<ReplayValue> values;    // the settings, key tables and every value a match starts from
     JournalStart start;                 // the platform's state at the launch: clock, generator, keys, queue
     std::vector<FrameRecord> frames;
+    bool operator==(const ReplayFile&) const = default;
 };
 
 // ---- recording
 void setRecordEveryMatch(bool every);              // a window run records every match into the folder
 void recordNextMatchTo(const std::string& path);   // --record FILE, and the runner's record command
 // The launch begins: the values are taken and the journal starts (when this match is recorded).
-void matchLaunching();
+void matchLaunching(const LaunchPoint& at);
 // The level picture is in: kept for the recording, or checked against the replay being watched
 // (a different picture ends the watching with REPLAY_BAD_EXIT and a line saying so).
 void matchLevelLoaded();

@@ -14,6 +14,7 @@
 #include "platform/sound.h"
 #include "weapons/weapons.h"
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,7 @@ int32_t quitReceived;
 int mainLoopExitCode;
 
 static constexpr int MENU_WIDTH = 640, MENU_HEIGHT = 480;
+static int endTestRunning;   // the end test whose menus run now (numbered from 1), 0 outside them
 static constexpr uint32_t MINUTE_MS = 60000;
 
 // ---- the window procedure
@@ -101,7 +103,7 @@ static void quitProgram() {
 }
 
 static void launchMatch(void* instance, int showCommand) {
-    matchLaunching();
+    matchLaunching(LaunchPoint{endTestRunning, controlsTurn()});
     setUpDisplay(instance, showCommand, screenWidth, screenHeight, matchPictures(levelNumber));
     matchLevelLoaded();
     menuActive = 0;
@@ -144,21 +146,27 @@ static bool killLimitReached() {
     return false;
 }
 
-int runEndOfMatchTests() {
-    if (timeLimitMinutes != 0 && getTickCount() > matchEndTick) {
+static bool timeIsUp() { return timeLimitMinutes != 0 && getTickCount() > matchEndTick; }
+static bool killLimitHit() { return killLimit != 0 && killLimitReached(); }
+static bool escapeHeld() { return keyState[SCAN_ESCAPE] != 0; }
+
+// The three tests in their order, numbered from 1; each that holds brings the menus, and the next
+// match may be launched from there.
+static bool (*const endTests[])() = {timeIsUp, killLimitHit, escapeHeld};
+
+static int endTestsFrom(int first) {
+    for (int test = first; test <= int(std::size(endTests)); ++test) {
+        if (!endTests[test - 1]()) continue;
+        const int outer = endTestRunning;
+        endTestRunning = test;
         runMainMenu(instanceHandle, showCommandGiven);
-        if (quitRequested) return 1;
-    }
-    if (killLimit != 0 && killLimitReached()) {
-        runMainMenu(instanceHandle, showCommandGiven);
-        if (quitRequested) return 1;
-    }
-    if (keyState[SCAN_ESCAPE]) {
-        runMainMenu(instanceHandle, showCommandGiven);
+        endTestRunning = outer;
         if (quitRequested) return 1;
     }
     return 0;
 }
+
+int runEndOfMatchTests() { return endTestsFrom(1); }
 
 // ---- start-up and the main loop
 
@@ -230,5 +238,9 @@ int watchReplay(const ReplayFile& replay, const std::string& name) {
         return REPLAY_BAD_EXIT;
     }
     launchMatch(instanceHandle, showCommandGiven);
+    if (replay.launchPoint.endTest) {   // the pass the recording launched from goes on
+        if (endTestsFrom(replay.launchPoint.endTest + 1) == 0) resumeControlsPass(replay.launchPoint.player);
+        if (!quitRequested) runFrame();
+    }
     return runMainLoop();
 }

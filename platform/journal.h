@@ -50,9 +50,15 @@ struct JournalStart {
     int idlePeeks = 0;
     std::vector<uint8_t> keyMatrix, sourceMatrix;       // 256 bytes each
     uint8_t keyboardFlags = 0;                          // foreground, active, acquired, input lost
-    struct Pending { uint32_t message; uint64_t wParam; int64_t lParam; };
+    struct Pending {
+        uint32_t message;
+        uint64_t wParam;
+        int64_t lParam;
+        bool operator==(const Pending&) const = default;
+    };
     std::vector<Pending> messages;                      // waiting in the queue
     std::vector<uint64_t> effects;                      // the sound effects' play state
+    bool operator==(const JournalStart&) const = default;
 };
 
 // ---- recording: wraps whichever backend runs
