@@ -10,12 +10,15 @@ extern int32_t showCommandGiven;   // the show command WinMain was given, for ev
 extern int32_t appActive;
 extern int32_t mouseX, mouseY;
 extern int32_t clickLatch;
+extern int32_t rightClickLatch;    // a right-button press no menu has taken yet
 extern uint32_t clickTick;
 extern int32_t quitRequested;
 extern int32_t leaveMenu;
 extern int32_t firstEntry;
 extern Message messageRecord;      // the one message record every loop shares
 extern int32_t quitReceived;       // 1 once a front-end loop has taken the quit message: every screen leaves
+extern int32_t computerPlayersAtEnd;   // --bots N: the last N players of every match are computer players
+extern int32_t botSkillForRun;         // --bot-skill: the skill of this run's computer players, 0 = the setting's
 
 constexpr uint32_t CLICK_EXPIRY_MS = 160;   // an unused click is forgotten after this
 constexpr int SCAN_ESCAPE = 0x01;

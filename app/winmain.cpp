@@ -2,13 +2,16 @@
 // that hand control between the menus and a match.
 #include "app/app.h"
 #include "app/online.h"
+#include "app/pads.h"
 #include "app/pictures.h"
 #include "app/replay.h"
+#include "bots/bot.h"
 #include "frontend/frontend.h"
 #include "game/settings.h"
 #include "match/match.h"
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
@@ -23,6 +26,7 @@ int32_t showCommandGiven;
 int32_t appActive = 1;
 int32_t mouseX, mouseY;
 int32_t clickLatch;
+int32_t rightClickLatch;
 uint32_t clickTick;
 int32_t quitRequested;
 int32_t leaveMenu;
@@ -30,6 +34,8 @@ int32_t firstEntry = 1;
 Message messageRecord;
 int32_t quitReceived;
 int mainLoopExitCode;
+int32_t computerPlayersAtEnd;
+int32_t botSkillForRun;
 
 static constexpr int MENU_WIDTH = 640, MENU_HEIGHT = 480;
 static int endTestRunning;   // the end test whose menus run now (numbered from 1), 0 outside them
@@ -41,6 +47,7 @@ intptr_t windowProc(void* window, unsigned message, uintptr_t wParam, intptr_t l
     const uint32_t now = getTickCount();
     if (now - clickTick > CLICK_EXPIRY_MS) {   // a click no menu took is forgotten
         clickLatch = 0;
+        rightClickLatch = 0;
         clickTick = now;
     }
     switch (message) {
@@ -60,6 +67,8 @@ intptr_t windowProc(void* window, unsigned message, uintptr_t wParam, intptr_t l
         clickTick = getTickCount();
         return 0;
     case WM_RBUTTONDOWN:
+        rightClickLatch = 1;
+        clickTick = getTickCount();
         return 0;
     default:
         return defWindowProc(window, message, wParam, lParam);
@@ -102,6 +111,23 @@ static void quitProgram() {
     postQuitMessage(0);
 }
 
+// ---- computer players
+// Their keys reach the match as an input source, at each flip before the next frame's keys are
+// read: a journal records them with the other inputs, and while one plays back they are not asked.
+static void computerPlayerSource(uint8_t keys[256]) {
+    if (!menuActive) computerPlayerKeys(keys);
+}
+
+static void startComputerPlayersOfMatch() {
+    for (int p = playerCount - computerPlayersAtEnd + 1; p <= playerCount; ++p)
+        if (p >= 1) playerIsComputer[p] = 1;
+    for (int p = playerCount + 1; p < PLAYER_SLOTS; ++p) playerIsComputer[p] = 0;
+    stopComputerPlayers();
+    const uint32_t launchTick = getTickCount();   // read at every launch, so every run reads alike
+    for (int p = 1; p <= playerCount; ++p)
+        if (playerIsComputer[p]) startComputerPlayer(p, launchTick, botSkillForRun != 0 ? botSkillForRun : botSkill);
+}
+
 static void launchMatch(void* instance, int showCommand) {
     matchLaunching(LaunchPoint{endTestRunning, controlsTurn()});
     setUpDisplay(instance, showCommand, screenWidth, screenHeight, matchPictures(levelNumber));
@@ -112,6 +138,7 @@ static void launchMatch(void* instance, int showCommand) {
     computeSpeedTables();
     if (timeLimitMinutes != 0) matchEndTick = getTickCount() + uint32_t(timeLimitMinutes) * MINUTE_MS;
     for (int p = 1; p <= MAX_PLAYERS; ++p) playerHealth[p] = characterBaseHealth[playerCharacter[p]] * healthMultiplier;
+    startComputerPlayersOfMatch();
     currentScreen = "match";
 }
 
@@ -210,6 +237,10 @@ static void startProgram(void* instance, int showCommand) {
     quitRequested = 0;
     quitReceived = 0;
     registerWindowProcedure(windowProc);
+    removeInputSource(padInputSource);   // held once, however often the program is started
+    addInputSource(padInputSource);
+    removeInputSource(computerPlayerSource);
+    addInputSource(computerPlayerSource);
 }
 
 static int runMainLoop() {

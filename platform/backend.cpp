@@ -99,6 +99,8 @@ void backendSetIcon(const Bitmap* icon, const Bitmap* cursor) { ops->setIcon(ico
 
 void backendSetScale(ScaleMode mode) { ops->setScale(mode); }
 
+void backendShowPointerAt(int x, int y) { ops->showPointerAt(x, y); }
+
 void backendShowMessage(const char* text, const char* caption) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     ops->showMessage(text, caption);

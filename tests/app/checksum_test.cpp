@@ -141,6 +141,9 @@ std::map<std::string, size_t> writableObjects(const std::string& objectFile) {
 }
 
 TEST(ChecksumCoverage, EveryGlobalOfTheMatchAndTheWeaponsIsRegistered) {
+#ifdef TOMUVAKI_SANITIZED
+    GTEST_SKIP() << "the sanitizers pad every global and add their own, so the object files show another layout";
+#endif
     std::ifstream list(TOMUVAKI_CORE_OBJECTS);
     ASSERT_TRUE(list) << TOMUVAKI_CORE_OBJECTS;
     std::map<std::string, size_t> globals;

@@ -11,10 +11,15 @@ public:
     Script& mouse(int flip, int x, int y) { return line(flip, "mouse " + std::to_string(x) + ' ' + std::to_string(y)); }
     Script& click(int flip, int x, int y) { return mouse(flip, x, y).line(flip, "click"); }
     Script& click(int flip, const Rect& r) { return click(flip, (r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+    Script& rightClick(int flip, const Rect& r) {
+        return mouse(flip, (r.left + r.right) / 2, (r.top + r.bottom) / 2).line(flip, "rclick");
+    }
     Script& keyDown(int flip, int code) { return line(flip, "key " + std::to_string(code) + " down"); }
     Script& keyUp(int flip, int code) { return line(flip, "key " + std::to_string(code) + " up"); }
     Script& key(int flip, int code, int heldFlips = 2) { return keyDown(flip, code).keyUp(flip + heldFlips, code); }
     Script& focus(int flip, bool active) { return line(flip, active ? "focus 1" : "focus 0"); }
+    // Script pad k: "attach", "detach", "button NAME down|up" or "axis NAME VALUE".
+    Script& pad(int flip, int k, const std::string& what) { return line(flip, "pad " + std::to_string(k) + ' ' + what); }
     Script& dump(int flip, const std::string& name) { return line(flip, "dump " + name); }
     Script& quit(int flip) { return line(flip, "quit"); }
     Script& record(int flip, const std::string& name) { return line(flip, "record " + name); }
