@@ -1,7 +1,9 @@
 // The program's entry: picks the backend from the command line and runs the game.
 #include "app/app.h"
 #include "app/online.h"
+#include "app/replay.h"
 #include "app/runner.h"
+#include "game/settings.h"
 #include "platform/backend.h"
 #include "platform/bitmap.h"
 #include <algorithm>
@@ -15,6 +17,7 @@ struct CommandLine {
     bool headlessAsked = false;
     long frames = 0;
     std::string script, out = ".", data;
+    std::string record, replay;
     OnlineOptions online;
 };
 
@@ -69,6 +72,10 @@ static const OptionRow optionTable[] = {
          line.backend.scale = scaleOption(v);
          line.scaleGiven = true;
      }},
+    {"--record", "FILE", "write the next match's replay to FILE (a window keeps every match in the replay folder)",
+     [](CommandLine& line, const char* v) { line.record = v; }},
+    {"--replay", "FILE", "watch the replay FILE (Space pauses, Right arrow held plays 4x, Escape leaves)",
+     [](CommandLine& line, const char* v) { line.replay = v; }},
     {"--host", "PORT", "host an online match, on UDP port PORT if given (else the game's own port)",
      [](CommandLine& line, const char* v) {
          line.online.role = onlineRole(line, OnlineOptions::Host);
@@ -85,6 +92,12 @@ static const OptionRow optionTable[] = {
      [](CommandLine& line, const char* v) { line.online.players = int(numberOption("--players", v, 1, 4)); }},
     {"--wait-for", "N", "host: start once N machines in all (this one included) are in",
      [](CommandLine& line, const char* v) { line.online.waitFor = int(numberOption("--wait-for", v, 1, 4)); }},
+    {"--bots", "N", "the last N players of every match (0 to 4) are computer players",
+     [](CommandLine&, const char* v) { computerPlayersAtEnd = int32_t(numberOption("--bots", v, 0, MAX_PLAYERS)); }},
+    {"--bot-skill", "1|2|3", "the computer players' skill for this run: 1 helppo, 2 normaali, 3 kova",
+     [](CommandLine&, const char* v) {
+         botSkillForRun = int32_t(numberOption("--bot-skill", v, BOT_SKILL_EASY, BOT_SKILL_HARD));
+     }},
     {"--help", nullptr, "print this help and end", [](CommandLine&, const char*) { printHelp(); }},
     {"--version", nullptr, "print the program's version and end", [](CommandLine&, const char*) { printVersion(); }},
 };
@@ -159,11 +172,40 @@ static CommandLine readCommandLine(int argc, char** argv) {
         badCommandLine("--wait-for is for the host");
     if (line.online.role == OnlineOptions::None && line.online.players != 1)
         badCommandLine("--players is for --host or --join");
+    if (!line.replay.empty() && (line.online.role != OnlineOptions::None || !line.record.empty() || line.frames))
+        badCommandLine("--replay plays a recorded match; it takes no --host, --join, --record or --frames");
     // A script or a frame count runs on the repeatable clock of the headless backend.
     bool headless = line.headlessAsked || line.frames || !line.script.empty();
     if (headless && line.backend.windowed) badCommandLine("--window shows a window; it cannot run headless");
     line.backend.kind = headless ? BackendKind::Headless : BackendKind::Sdl;
     return line;
+}
+
+[[noreturn]] static void badFile(const std::string& why) {
+    std::fprintf(stderr, "tomuvaki: %s\n", why.c_str());
+    std::exit(2);
+}
+
+// --replay: the file is read whole before anything starts; a script may only dump, counting
+// its flips from the match launch.
+static int watch(const CommandLine& line, bool headless) {
+    ReplayFile replay;
+    std::string error;
+    if (!readReplayFile(line.replay, replay, error)) badFile(error);
+    if (!scriptOnlyDumps()) badFile(line.script + ": watching a replay, a script may only dump");
+    if (!startBackend(line.backend)) {
+        std::fprintf(stderr, "tomuvaki: the display cannot be started (try --headless)\n");
+        return 1;
+    }
+    if (headless) {
+        setDumpDirectory(line.out);
+        startDumpRunner(replay.start.flips);
+    }
+    if (line.scaleGiven) chooseDisplayScale(line.backend.scale);
+    const int exitCode = watchReplay(replay, line.replay);
+    if (headless) finishRunner();
+    stopBackend();
+    return exitCode;
 }
 
 int main(int argc, char** argv) {
@@ -172,24 +214,26 @@ int main(int argc, char** argv) {
     if (!line.data.empty()) setDataDirectory(line.data);
     if (!line.script.empty()) {
         std::string error;
-        if (!loadScript(line.script, error)) {
-            std::fprintf(stderr, "tomuvaki: %s\n", error.c_str());
-            return 2;
-        }
+        if (!loadScript(line.script, error)) badFile(error);
     }
+    const bool scripted = line.backend.kind == BackendKind::Headless;
+    if (!line.replay.empty()) return watch(line, scripted);
     if (!startBackend(line.backend)) {
         std::fprintf(stderr, "tomuvaki: the display cannot be started (try --headless)\n");
         return 1;
     }
-    const bool scripted = line.backend.kind == BackendKind::Headless;
     if (scripted) {
         setFrameLimit(uint32_t(line.frames));
         setDumpDirectory(line.out);
         startRunner();
     }
     if (line.scaleGiven) chooseDisplayScale(line.backend.scale);
+    // A window keeps every match; a headless run records only what it is asked to.
+    setRecordEveryMatch(!scripted);
+    if (!line.record.empty()) recordNextMatchTo(line.record);
     setOnlineOptions(line.online);
     int exitCode = WinMain(nullptr, nullptr, "", 1);
+    finishReplays();
     if (onlineFailed()) exitCode = ONLINE_FAILED_EXIT;
     if (scripted) finishRunner();
     stopBackend();

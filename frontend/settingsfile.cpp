@@ -18,12 +18,15 @@ enum SettingsOffset {
     OFFSET_SURPRISES = 8,
     OFFSET_GAME_SPEED = 9,
     OFFSET_DISPLAY_SCALE = 50,
+    OFFSET_BOT_SKILL = 51,
 };
 
 // Bytes 50 to 79 were reserved: a file keeps what it held there. Settings added since take one
 // byte each, where a file from before holds 0 for the setting's first value:
 //   50       displayScale  (0 sharp, 1 integer, 2 nearest; another value leaves it as it was)
-//   51..79   reserved, written back as read
+//   51       botSkill      (1 helppo, 2 normaali, 3 kova; another value, the 0 of a file from
+//                           before among them, leaves it as it was)
+//   52..79   reserved, written back as read
 
 // The bindings of one player's block, in the order the file keeps them.
 static uint8_t* const keyBlock[SETTINGS_KEYS_PER_PLAYER] = {
@@ -45,6 +48,7 @@ static void fillRecord() {
     settingsRecord[OFFSET_SURPRISES] = surprisesEnabled != 0 ? 1 : 0;
     settingsRecord[OFFSET_GAME_SPEED] = uint8_t(gameSpeedSetting);
     settingsRecord[OFFSET_DISPLAY_SCALE] = uint8_t(displayScale);
+    settingsRecord[OFFSET_BOT_SKILL] = uint8_t(botSkill);
     for (int p = 1; p <= MAX_PLAYERS; ++p)
         for (int b = 0; b < SETTINGS_KEYS_PER_PLAYER; ++b) settingsRecord[keyOffset(p, b)] = keyBlock[b][p];
 }
@@ -63,6 +67,12 @@ static void applyNumber(int offset, int bytesRead, int32_t& setting, int low, in
 
 static void applySwitch(int offset, int bytesRead, int32_t& setting) {
     if (offset < bytesRead) setting = settingsRecord[offset] == 1 ? 1 : 0;
+}
+
+// Only a skill the menu can set is taken; anything else leaves the skill in force.
+static void applySkill(int offset, int bytesRead, int32_t& setting) {
+    const int byte = settingsRecord[offset];
+    if (offset < bytesRead && byte >= BOT_SKILL_EASY && byte <= BOT_SKILL_HARD) setting = byte;
 }
 
 // In a short file a zero key byte is taken for a missing one: the binding in force stays.
@@ -86,6 +96,7 @@ static void applySettings(int bytesRead) {
     applySwitch(OFFSET_WALLS_WEAR, bytesRead, wallsWear);
     applySwitch(OFFSET_SURPRISES, bytesRead, surprisesEnabled);
     applyNumber(OFFSET_GAME_SPEED, bytesRead, gameSpeedSetting, 0, GAME_SPEED_MAX);
+    applySkill(OFFSET_BOT_SKILL, bytesRead, botSkill);
     for (const ScaleModeName& scale : scaleModeNames)
         if (OFFSET_DISPLAY_SCALE < bytesRead && settingsRecord[OFFSET_DISPLAY_SCALE] == uint8_t(scale.mode))
             displayScale = scale.mode;

@@ -200,15 +200,14 @@ static int steeringTarget(int slot) {
     return target;
 }
 
-static void steer(int slot, int kind) {
-    const int t = steeringTarget(slot);
-    const double dx = projectileX[slot] - (playerX[t] + 35);
-    const double dy = projectileY[slot] - (playerY[t] + 25);
+bool steersNow(int kind, int32_t timer) {
+    return (kind == KIND_HOMING_FACE && timer == 0) || kind == KIND_NUISANCE || kind == KIND_HOMING_BOUNCER;
+}
+
+void steerVelocity(int kind, double dx, double dy, double& velX, double& velY) {
     const int d = std::max(std::abs(int32_t(dx)), std::abs(int32_t(dy)));
     if (d == 0) return;   // on the target point there is no direction to turn to: fly on as before
     const double f = speedFactor;
-    double& velX = projectileVelX[slot];
-    double& velY = projectileVelY[slot];
     if (kind == KIND_HOMING_FACE) {
         velX = -dx / d * f * 4.6;
         velY = -dy / d * f * 4.6;
@@ -219,6 +218,12 @@ static void steer(int slot, int kind) {
     const float limit = 12 * speedFactor;   // worked out in float, at the frame factor's own precision
     velX = std::clamp(velX, double(-limit), double(limit));
     velY = std::clamp(velY, double(-limit), double(limit));
+}
+
+static void steer(int slot, int kind) {
+    const int t = steeringTarget(slot);
+    steerVelocity(kind, projectileX[slot] - (playerX[t] + 35), projectileY[slot] - (playerY[t] + 25),
+                  projectileVelX[slot], projectileVelY[slot]);
 }
 
 // Pulls one thing toward the hole when it is between 21 and 399 pixels away (the sum of the axis
@@ -260,9 +265,7 @@ static void updateSlot(int slot) {
     projectileY[slot] += projectileVelY[slot];
     keepInsideLevel(slot);
     const int kind = projectileKind[slot];
-    const bool steers = (kind == KIND_HOMING_FACE && projectileTimer[slot] == 0) || kind == KIND_NUISANCE ||
-                        kind == KIND_HOMING_BOUNCER;
-    if (steers) steer(slot, kind);
+    if (steersNow(kind, projectileTimer[slot])) steer(slot, kind);
     if (projectileKind[slot] == KIND_BLACK_HOLE) pullTowardHole(slot);
     if (fallsUnderGravity(projectileKind[slot])) projectileVelY[slot] += speedFactor * speedFactor * 0.25;
     if (projectileTimer[slot] != 0) --projectileTimer[slot];

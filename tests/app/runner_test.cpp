@@ -31,6 +31,12 @@ TEST(ScriptFormat, EveryCommandAndComments) {
                        "at 7 focus 1\n"
                        "at 8 dump first\n"
                        "step 25\n"
+                       "at 9 pad 1 attach\n"
+                       "at 9 pad 4 button dpright down\n"
+                       "at 9 pad 2 axis lefty -32768\n"
+                       "at 9 pad 3 axis righttrigger 32767\n"
+                       "at 9 pad 3 axis leftx -0x10\n"
+                       "at 9 pad 1 detach\n"
                        "at 9 quit\n",
                        error))
         << error;
@@ -59,6 +65,19 @@ TEST(ScriptFormat, BadLinesNameTheirLineNumber) {
         {"at +1 click\n", "test.script:1:"},
         {"at 1 key 0x down\n", "test.script:1:"},
         {"at 1 key 1e down\n", "test.script:1:"},
+        {"at 1 pad\n", "test.script:1:"},
+        {"at 1 pad 0 attach\n", "test.script:1:"},
+        {"at 1 pad 5 attach\n", "test.script:1:"},
+        {"at 1 pad 1 plug\n", "test.script:1:"},
+        {"at 1 pad 1 attach now\n", "test.script:1:"},
+        {"at 1 pad 1 button z down\n", "test.script:1:"},
+        {"at 1 pad 1 button a pressed\n", "test.script:1:"},
+        {"at 1 pad 1 button a\n", "test.script:1:"},
+        {"at 1 pad 1 axis rightx 0\n", "test.script:1:"},
+        {"at 1 pad 1 axis leftx 32768\n", "test.script:1:"},
+        {"at 1 pad 1 axis leftx -32769\n", "test.script:1:"},
+        {"at 1 pad 1 axis leftx --5\n", "test.script:1:"},
+        {"at 1 pad 1 axis leftx\n", "test.script:1:"},
     };
     for (const auto& [script, prefix] : cases) {
         std::string error;
@@ -144,7 +163,8 @@ TEST(HeadlessRun, BadScriptAndBadOptionsExitWithTwo) {
     GameRun run("at 1 click\nat 2 explode\n");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.log().find("script.txt:2:"), std::string::npos) << run.log();
-    for (const char* options : {"--frobnicate", "--frames", "--frames ten", "--step 0", "--window --headless"}) {
+    for (const char* options : {"--frobnicate", "--frames", "--frames ten", "--step 0", "--window --headless",
+                                "--bots 5", "--bots -1", "--bot-skill 0", "--bot-skill 4", "--bot-skill kova"}) {
         GameRun bad(CommandLine{options});
         EXPECT_EQ(bad.exitCode, 2) << options;
         EXPECT_NE(bad.log().find("usage:"), std::string::npos) << options;

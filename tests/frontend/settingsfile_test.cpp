@@ -52,7 +52,9 @@ TEST_F(SettingsFile, TheDefaultsWriteTheirBytes) {
     EXPECT_EQ(player1, (std::vector<uint8_t>{keyUp[1], keyDown[1], keyLeft[1], keyRight[1], keyFire[1], keyJump[1],
                                              keyWeaponChange[1], keyRope[1], keySpareA[1], keySpareB[1]}));
     EXPECT_EQ(bytes[10], 0xC8);
-    for (int i = 50; i < 80; ++i) EXPECT_EQ(bytes[i], 0) << i;
+    EXPECT_EQ(bytes[51], 2);   // the computer players' skill: "normaali"
+    for (int i = 50; i < 80; ++i)
+        if (i != 51) EXPECT_EQ(bytes[i], 0) << i;
     EXPECT_EQ(folderNames(), (std::vector<std::string>{"conf.dat"}));   // no temporary file left
 }
 
@@ -95,8 +97,9 @@ TEST_F(SettingsFile, ReservedBytesOfAReadFileAreWrittenBack) {
     ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
     ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
     const std::vector<uint8_t> again = readBytes();
-    for (int i = 51; i < 80; ++i) EXPECT_EQ(again[i], uint8_t(i * 3)) << i;
+    for (int i = 52; i < 80; ++i) EXPECT_EQ(again[i], uint8_t(i * 3)) << i;
     EXPECT_EQ(again[50], 0);   // the display scale's byte: 150 is no scale, so sharp stayed and is written
+    EXPECT_EQ(again[51], 2);   // the skill's: 153 is no skill, so "normaali" stayed and is written
     EXPECT_EQ(again[1], 0);
 }
 
@@ -131,6 +134,25 @@ TEST_F(SettingsFile, AnOldFileGivesTheSharpScaleAndABadByteKeepsTheScaleInForce)
     writeBytes(bytes);
     ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
     EXPECT_EQ(displayScale, ScaleMode::Integer);
+}
+
+// The computer players' skill in byte 51: the menu's three values are taken, anything else
+// (the 0 of a file from before there were computer players among them) keeps the skill in force.
+TEST_F(SettingsFile, TheComputerPlayersSkillRoundTrips) {
+    const struct { uint8_t byte; int32_t skill; } cases[] = {{0, 2}, {1, 1}, {2, 2}, {3, 3}, {4, 2}, {255, 2}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes = defaultFile();
+        bytes[51] = c.byte;
+        writeBytes(bytes);
+        botSkill = 2;
+        ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+        EXPECT_EQ(botSkill, c.skill) << int(c.byte);
+    }
+    botSkill = 3;
+    ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
+    botSkill = 1;
+    ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+    EXPECT_EQ(botSkill, 3);
 }
 
 TEST_F(SettingsFile, AMissingFileChangesNothingAndCreatesNothing) {
