@@ -97,8 +97,8 @@ void setJournalDesyncHook(JournalDesyncHook hook);
 
 // The state checksum at a frame's start: recorded into the frame, or compared on playback.
 void journalChecksum(const std::vector<uint32_t>& parts);
-// Called at every flip while recording or playing, after the flip's inputs and before the
-// runner's flip hook (where the state checksum is taken).
+// Called at every flip while recording or playing, after the flip's inputs, the runner's flip
+// hook and the input sources (where the state checksum is taken).
 using JournalFrameHook = void (*)(uint32_t frame);
 void setJournalFrameHook(JournalFrameHook hook);
 
