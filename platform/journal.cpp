@@ -36,6 +36,7 @@ struct Player {
 
 Recorder recorder;
 Player player;
+uint8_t liveSourceKeys[256];   // the input sources' keys as last taken while a journal plays (for the tap)
 uint32_t flipClock;        // the clock at the last flip, as dumps taken at the flip show it
 uint32_t frameNumber;
 uint32_t callsThisFrame;   // pump, wait and idle calls since the frame began
@@ -44,6 +45,7 @@ JournalFrameWait frameWait;
 JournalEndHook endHook;
 JournalDesyncHook desyncHook;
 JournalFrameHook frameHook;
+LiveInputTap liveInputTap;
 
 bool isInput(JournalEntryKind kind) { return kind != JournalEntryKind::Ticks && kind != JournalEntryKind::Arrival; }
 
@@ -75,9 +77,12 @@ void recordEntry(const JournalEntry& e) {
     entries.push_back(e);
 }
 
-// The inputs' one way in: recorded, then applied; dropped while a journal plays back.
+// The inputs' one way in: recorded, then applied; while a journal plays back, handed to the tap.
 void takeInput(const JournalEntry& e) {
-    if (player.on) return;
+    if (player.on) {
+        if (liveInputTap) liveInputTap(e);
+        return;
+    }
     recordEntry(e);
     applyInput(e);
 }
@@ -347,6 +352,7 @@ void startJournalPlayback(const JournalStart& start, JournalClock clock, uint32_
     player.haveFrame = false;
     player.lastTicks = player.frameStartClock = flipClock = start.clock;
     restoreJournalStart(start);
+    for (int code = 0; code < 256; ++code) liveSourceKeys[code] = sourceKeyByte(code);
     frameNumber = 0;
     callsThisFrame = 0;
     beginPlayedFrame();
@@ -364,6 +370,7 @@ void setJournalFrameWait(JournalFrameWait wait) { frameWait = wait; }
 void setJournalEndHook(JournalEndHook hook) { endHook = hook; }
 void setJournalDesyncHook(JournalDesyncHook hook) { desyncHook = hook; }
 void setJournalFrameHook(JournalFrameHook hook) { frameHook = hook; }
+void setLiveInputTap(LiveInputTap tap) { liveInputTap = tap; }
 
 void journalChecksum(const std::vector<uint32_t>& parts) {
     if (recorder.on) recorder.frames.back().checksum = parts;
@@ -404,7 +411,7 @@ bool journalCall(JournalCall call) {
     noteCall(call);
     if (!player.on) return false;
     if (!player.ended) playCall(call);
-    return true;
+    return player.clock == JournalClock::Recorded;
 }
 
 bool journalTicks(uint32_t& value) {
@@ -438,12 +445,16 @@ uint32_t journalFlip(uint32_t clockAfter) {
 }
 
 void journalAfterFlip() {
-    if (!player.on && !inputSources.empty()) {
+    const bool sourcesLive = !player.on || player.clock == JournalClock::Stepped;
+    if (sourcesLive && !inputSources.empty()) {
         uint8_t keys[256] = {};
         for (InputSource source : inputSources) source(keys);
-        for (int code = 1; code < 256; ++code)
-            if ((keys[code] & 0x80) != (sourceKeyByte(code) & 0x80))
+        for (int code = 1; code < 256; ++code) {
+            const uint8_t before = player.on ? liveSourceKeys[code] : sourceKeyByte(code);
+            liveSourceKeys[code] = keys[code] & 0x80;
+            if ((keys[code] & 0x80) != (before & 0x80))
                 takeInput({JournalEntryKind::SourceKey, uint32_t(code), (keys[code] & 0x80) ? 1u : 0u});
+        }
     }
     if (frameHook && (recorder.on || player.on)) frameHook(frameNumber);
 }

@@ -83,6 +83,12 @@ void queueJournalFrame(FrameRecord frame);   // frames may be queued before or w
 bool journalPlaying();
 bool journalPlaybackAtEnd();                 // every queued frame consumed to its last entry
 void stopJournalPlayback();
+// While a journal plays back, what the backend and the input sources deliver live is not applied
+// but handed here (a lockstep run sends this machine's keys and mouse from it). With the stepped
+// clock the backend still pumps, waits and idles and the input sources are still asked, so live
+// input keeps coming; with the recorded clock the backend is left out entirely.
+using LiveInputTap = void (*)(const JournalEntry& input);
+void setLiveInputTap(LiveInputTap tap);
 // Called when playback needs the next frame and none is queued: queue one and return true, or
 // return false when none will come. Without it, the end of the queue is the end of the playback.
 using JournalFrameWait = bool (*)();
@@ -114,7 +120,8 @@ void postInputMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
 // setKeyMatrix, keyboardFocusChanged and loseDisplay (backend.h) are inputs too.
 
 // ---- the boundary, called by backend.cpp only
-bool journalCall(JournalCall call);          // a pump, wait or idle call begins; true while playing (the backend then stays out)
+// A pump, wait or idle call begins; true when the backend is to stay out (a recorded playback).
+bool journalCall(JournalCall call);
 bool journalTicks(uint32_t& value);          // recording notes value; playback replaces it (true)
 // The flip: ends a frame and begins the next. Returns the milliseconds the ended frame lasted
 // when it was recorded, while playing back (0 otherwise), for a window to pace the replay.
