@@ -2,6 +2,7 @@
 #include "platform/backends.h"
 #include "platform/display.h"
 #include "platform/messages.h"
+#include "platform/sound.h"
 #include <cstdio>
 #include <cstring>
 #ifdef __SSE2__
@@ -44,6 +45,8 @@ void backendPresent(const Surface* frame, const Palette* palette) {
     idleMilliseconds = 0;
     ++flips;
     const uint32_t lasted = journalFlip(ops->clock());
+    // Headless, the sound follows the played-back clock as it followed the recorded one.
+    if (journalPlaying() && kind == BackendKind::Headless) headlessSetClock(journalClock(0));
     if (journalPlaying() && !ops->paceReplay(lasted)) journalViewerLeft();
     if (flipHook) flipHook(flips);
     journalAfterFlip();
@@ -196,6 +199,7 @@ JournalStart captureJournalStart() {
     }
     start.keyboardFlags = keyboardStateFlags();
     start.messages = pendingMessages();
+    start.effects = effectStates();
     return start;
 }
 
@@ -210,4 +214,6 @@ void restoreJournalStart(const JournalStart& start) {
     }
     setKeyboardStateFlags(start.keyboardFlags);
     setPendingMessages(start.messages);
+    setEffectStates(start.effects);
+    if (kind == BackendKind::Headless) headlessRestartClock(start.clock);
 }
