@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
     setOnlineOptions(line.online);
     int exitCode = WinMain(nullptr, nullptr, "", 1);
     if (onlineFailed()) exitCode = ONLINE_FAILED_EXIT;
+    if (onlineDesynced()) exitCode = ONLINE_DESYNC_EXIT;
     if (scripted) finishRunner();
     stopBackend();
     return exitCode;

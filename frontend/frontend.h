@@ -149,8 +149,8 @@ int readSettingsFile(const char* name);
 int writeSettingsFile(const char* name);
 std::vector<uint8_t> currentSettingsRecord();   // the settings and keys in force, as conf.dat keeps them
 // Puts another machine's record in force for an online match: its settings, held to the menu's
-// ranges, but not its keys (each machine's players keep their own). False for a record of
-// another size.
+// ranges, and its key tables, which the match runs on everywhere (each machine reads its own
+// players' keys by its own tables before they go out). False for a record of another size.
 bool applyHostSettings(std::span<const uint8_t> record);
 // The menu's ranges, which a file read is held to.
 constexpr int KILL_LIMIT_MAX = 50, TIME_LIMIT_MAX = 20;
@@ -192,7 +192,8 @@ extern float setupVelX, setupVelY;             // the thrown portrait's velocity
 constexpr int SPARKLE_CELL = 1051;             // spriteCell of the first of three large explosion cells
 void throwPortrait(int character);             // a click on a portrait: completes a choice in the air
 void advanceFlight();                          // the second hop, the sparkles and the counter
-void runMatchSetup();
+// fixedPlayerCount: an online match's seats, whose count screen is skipped (0: it is shown).
+void runMatchSetup(int fixedPlayerCount);
 
 // ---- waiting for the machines of an online match (waiting.cpp)
 struct WaitingView {

@@ -44,7 +44,7 @@ void backendPresent(const Surface* frame, const Palette* palette) {
     idleMilliseconds = 0;
     ++flips;
     const uint32_t lasted = journalFlip(ops->clock());
-    if (journalPlaying() && !ops->paceReplay(lasted)) journalViewerLeft();
+    if (journalPlaying() && !journalTakesLiveInput() && !ops->paceReplay(lasted)) journalViewerLeft();
     if (flipHook) flipHook(flips);
     journalAfterFlip();
 }
@@ -194,6 +194,17 @@ JournalStart captureJournalStart() {
     }
     start.keyboardFlags = keyboardStateFlags();
     start.messages = pendingMessages();
+    return start;
+}
+
+JournalStart sharedJournalStart(uint32_t clock, uint32_t randomState) {
+    JournalStart start;
+    start.flips = flips;
+    start.clock = clock;
+    start.randomState = randomState;
+    start.keyMatrix.assign(256, 0);
+    start.sourceMatrix.assign(256, 0);
+    start.keyboardFlags = keyboardFlagsInUse();
     return start;
 }
 

@@ -43,6 +43,7 @@ JournalFrameWait frameWait;
 JournalEndHook endHook;
 JournalDesyncHook desyncHook;
 JournalFrameHook frameHook;
+JournalLiveInput liveInput;
 
 bool isInput(JournalEntryKind kind) { return kind != JournalEntryKind::Ticks && kind != JournalEntryKind::Arrival; }
 
@@ -68,8 +69,12 @@ void recordEntry(const JournalEntry& e) {
     entries.push_back(e);
 }
 
-// The inputs' one way in: recorded, then applied; dropped while a journal plays back.
+bool takingLiveInput() { return player.on && liveInput; }
+
+// The inputs' one way in: recorded, then applied; while a journal plays back, dropped or given
+// to the live input hook.
 void takeInput(const JournalEntry& e) {
+    if (takingLiveInput()) liveInput(e);
     if (player.on) return;
     recordEntry(e);
     applyInput(e);
@@ -346,6 +351,8 @@ void setJournalFrameWait(JournalFrameWait wait) { frameWait = wait; }
 void setJournalEndHook(JournalEndHook hook) { endHook = hook; }
 void setJournalDesyncHook(JournalDesyncHook hook) { desyncHook = hook; }
 void setJournalFrameHook(JournalFrameHook hook) { frameHook = hook; }
+void setJournalLiveInput(JournalLiveInput hook) { liveInput = hook; }
+bool journalTakesLiveInput() { return takingLiveInput(); }
 
 void journalChecksum(const std::vector<uint32_t>& parts) {
     if (recorder.on) recorder.frames.back().checksum = parts;
@@ -371,8 +378,13 @@ void postInputMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
 }
 
 // Only changes are inputs: a key the matrix already holds as reported (a repeat) is nothing new.
+// The live input hook keeps a matrix of its own, so it hears every change.
 void setKeyMatrix(int directInputCode, bool down) {
     if (directInputCode <= 0 || directInputCode >= 256) return;
+    if (takingLiveInput()) {
+        liveInput({JournalEntryKind::Key, uint32_t(directInputCode), down ? 1u : 0u});
+        return;
+    }
     if (((keyMatrixByte(directInputCode) & 0x80) != 0) == down) return;
     takeInput({JournalEntryKind::Key, uint32_t(directInputCode), down ? 1u : 0u});
 }
@@ -386,7 +398,7 @@ bool journalCall(JournalCall call) {
     noteCall(call);
     if (!player.on) return false;
     if (!player.ended) playCall(call);
-    return true;
+    return !(call == JournalCall::Pump && liveInput);
 }
 
 bool journalTicks(uint32_t& value) {

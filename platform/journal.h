@@ -54,6 +54,11 @@ struct JournalStart {
     std::vector<Pending> messages;                      // waiting in the queue
 };
 
+// The start that machines playing one journal together agree on: this machine's flip count, the
+// given clock and generator state, no key down, no message waiting, the keyboard held in the
+// foreground. Nothing of what this machine did before is in it.
+JournalStart sharedJournalStart(uint32_t clock, uint32_t randomState);
+
 // ---- recording: wraps whichever backend runs
 void startJournalRecording();
 bool journalRecording();
@@ -88,6 +93,14 @@ void setJournalEndHook(JournalEndHook hook);
 using JournalDesyncHook = void (*)(uint32_t frame, int part);
 void setJournalDesyncHook(JournalDesyncHook hook);
 
+// While a journal plays back, the inputs arriving live (the backend's, the runner's) go to this
+// hook instead of being dropped, every one as it comes, repeats and all, and the backend's pump
+// still runs: an online match plays the network's frames while this machine's own input is taken
+// for the network. Null (the default) drops them.
+using JournalLiveInput = void (*)(const JournalEntry& input);
+void setJournalLiveInput(JournalLiveInput hook);
+bool journalTakesLiveInput();   // playing back with a live input hook: the pacing is not the journal's
+
 // The state checksum at a frame's start: recorded into the frame, or compared on playback.
 void journalChecksum(const std::vector<uint32_t>& parts);
 // Called at every flip while recording or playing, after the flip's inputs and before the
@@ -107,7 +120,9 @@ void postInputMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
 // setKeyMatrix, keyboardFocusChanged and loseDisplay (backend.h) are inputs too.
 
 // ---- the boundary, called by backend.cpp only
-bool journalCall(JournalCall call);          // a pump, wait or idle call begins; true while playing (the backend then stays out)
+// A pump, wait or idle call begins; true while playing (the backend then stays out, but for a
+// pump while the live input is taken).
+bool journalCall(JournalCall call);
 bool journalTicks(uint32_t& value);          // recording notes value; playback replaces it (true)
 // The flip: ends a frame and begins the next. Returns the milliseconds the ended frame lasted
 // when it was recorded, while playing back (0 otherwise), for a window to pace the replay.
