@@ -5,15 +5,21 @@
 //   at N key CODE down|up    a key by DirectInput scan code (0x.. or decimal)
 //   at N focus 0|1           the program loses or gains the foreground
 //   at N dump NAME           after flip N: NAME.png (the screen) and NAME.json (the state)
+//   at N record NAME         the next match launched after flip N is recorded to NAME.replay in the dump folder
 //   at N set NAME [INDEX] V  after flip N: a registered value (a table's entry INDEX) becomes V
 //   at N quit                the quit message, as closing the window gives
+//   at N pad K attach|detach                 script pad K (1..4) is plugged in or pulled out
+//   at N pad K button NAME down|up           a, b, x, y, start, back, leftshoulder, ... dpright
+//   at N pad K axis leftx|lefty|righttrigger VALUE    -32768..32767
 #include "app/runner.h"
 #include "app/app.h"
 #include "app/dump.h"
 #include "app/registry.h"
+#include "app/replay.h"
 #include "platform/backend.h"
 #include "platform/journal.h"
 #include "platform/messages.h"
+#include "platform/pads.h"
 #include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cctype>
@@ -24,13 +30,14 @@
 #include <sstream>
 #include <vector>
 
-enum class EventKind { Step, Mouse, Click, RightClick, Key, Focus, Dump, Set, Quit };
+enum class EventKind { Step, Mouse, Click, RightClick, Key, Focus, Dump, Record, Set, Quit, PadAttach, PadDetach, PadButton, PadAxis };
 
 struct ScriptEvent {
     uint32_t flip = 0;
     EventKind kind = EventKind::Step;
-    int a = 0, b = 0;       // step: ms; mouse: x, y; key: code, down; focus: gained
-    std::string name;       // dump
+    int a = 0, b = 0;       // step: ms; mouse: x, y; key: code, down; focus: gained; pad: K, down or value
+    int c = 0;              // pad: the button or axis
+    std::string name;       // dump, record
     StagedValue staged;     // set
 };
 
@@ -46,6 +53,8 @@ static uint32_t quitFlip;          // the flip at which the quit message went ou
 static uint32_t scriptEndFlip;     // the flip at which the last event was delivered
 static std::string dumpDirectory = ".";
 static int lastMouseX, lastMouseY;
+// The slot each script pad took when it was attached (0 while it is not), as a device's pad takes one.
+static int scriptPadSlot[PAD_SLOTS + 1];
 
 static bool readNumber(const std::string& word, long low, long high, int& out) {
     if (word.empty()) return false;
@@ -57,6 +66,41 @@ static bool readNumber(const std::string& word, long low, long high, int& out) {
     if (*end || value < low || value > high) return false;
     out = int(value);
     return true;
+}
+
+static bool readSigned(const std::string& word, long low, long high, int& out) {
+    const bool negative = !word.empty() && word[0] == '-';
+    if (!readNumber(negative ? word.substr(1) : word, 0, std::max(-low, high), out)) return false;
+    if (negative) out = -out;
+    return out >= low && out <= high;
+}
+
+template <typename Entry, size_t N>
+static bool readName(const std::string& word, const Entry (&names)[N], int& out) {
+    for (size_t i = 0; i < N; ++i)
+        if (word == names[i].name) {
+            out = int(i);
+            return true;
+        }
+    return false;
+}
+
+// "pad K ..." after "at N": sets the kind and returns whether the words are well formed.
+static bool parsePad(const std::vector<std::string>& w, ScriptEvent& e) {
+    if (w.size() < 5 || !readNumber(w[3], 1, PAD_SLOTS, e.a)) return false;
+    const std::string& what = w[4];
+    if (what == "attach" || what == "detach") {
+        e.kind = what == "attach" ? EventKind::PadAttach : EventKind::PadDetach;
+        return w.size() == 5;
+    }
+    if (w.size() != 7) return false;
+    if (what == "button") {
+        e.kind = EventKind::PadButton;
+        e.b = w[6] == "down";
+        return readName(w[5], padButtonNames, e.c) && (w[6] == "down" || w[6] == "up");
+    }
+    e.kind = EventKind::PadAxis;
+    return what == "axis" && readName(w[5], padAxisNames, e.c) && readSigned(w[6], PAD_AXIS_MIN, PAD_AXIS_MAX, e.b);
 }
 
 // One command's words after "at N": the kind and its values, or a reason it is malformed.
@@ -81,8 +125,8 @@ static bool parseTimed(const std::vector<std::string>& w, ScriptEvent& e, std::s
         e.kind = EventKind::Focus;
         expected = 4;
         ok = w.size() == 4 && readNumber(w[3], 0, 1, e.a);
-    } else if (command == "dump") {
-        e.kind = EventKind::Dump;
+    } else if (command == "dump" || command == "record") {
+        e.kind = command == "dump" ? EventKind::Dump : EventKind::Record;
         expected = 4;
         ok = w.size() == 4 && w[3].find('/') == std::string::npos;
         if (ok) e.name = w[3];
@@ -95,6 +139,9 @@ static bool parseTimed(const std::vector<std::string>& w, ScriptEvent& e, std::s
         return stageValue(w[3], w.size() == 6 ? &w[4] : nullptr, w.back(), e.staged, why);
     } else if (command == "quit") {
         e.kind = EventKind::Quit;
+    } else if (command == "pad") {
+        ok = parsePad(w, e);
+        expected = w.size();
     } else {
         why = "unknown command \"" + command + "\"";
         return false;
@@ -153,13 +200,25 @@ bool parseScript(std::istream& in, const std::string& name, std::string& error) 
     return true;
 }
 
+// A folder opens as a stream on this system and reads as nothing, so it is refused by name.
 bool loadScript(const std::string& path, std::string& error) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = path + ": is a folder, not a script file";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot be read";
         return false;
     }
-    return parseScript(in, path, error);
+    if (!parseScript(in, path, error)) return false;
+    if (in.bad()) {
+        error = path + ": cannot be read to its end";
+        events.clear();
+        return false;
+    }
+    return true;
 }
 
 void setFrameLimit(uint32_t frames) { frameLimit = frames; }
@@ -183,6 +242,22 @@ static void postQuit() {
     if (!quitFlip) quitFlip = std::max<uint32_t>(flipCount(), 1);
 }
 
+// Script pads reach the pad slots as a device's do.
+static void deliverPad(const ScriptEvent& e) {
+    int& slot = scriptPadSlot[e.a];
+    switch (e.kind) {
+    case EventKind::PadAttach:
+        if (!slot) slot = connectPad("Testiohjain " + std::to_string(e.a));
+        break;
+    case EventKind::PadDetach:
+        disconnectPad(slot);
+        slot = 0;
+        break;
+    case EventKind::PadButton: setPadButton(slot, padButtonNames[e.c].button, e.b != 0); break;
+    default: setPadAxis(slot, padAxisNames[e.c].axis, e.b); break;
+    }
+}
+
 static void deliver(const ScriptEvent& e) {
     const intptr_t point = intptr_t(uint32_t(lastMouseX) | (uint32_t(lastMouseY) << 16));
     switch (e.kind) {
@@ -200,8 +275,15 @@ static void deliver(const ScriptEvent& e) {
         postInputMessage(WM_ACTIVATEAPP, uintptr_t(e.a), 0);
         break;
     case EventKind::Dump: writeDump(e.name); break;
+    case EventKind::Record: {
+        std::error_code ignored;
+        std::filesystem::create_directories(dumpDirectory, ignored);
+        recordNextMatchTo((std::filesystem::path(dumpDirectory) / (e.name + ".replay")).string());
+        break;
+    }
     case EventKind::Set: writeStagedValue(e.staged); break;
     case EventKind::Quit: postQuit(); break;
+    default: deliverPad(e); break;
     }
 }
 
@@ -233,7 +315,8 @@ static void afterFlip(uint32_t flips) {
 // The program waits for a message: the events come at once, whatever their flips, in script
 // order, until one of them is a message (a key alone does not wake a waiting program).
 static bool postsMessage(EventKind kind) {
-    return kind != EventKind::Dump && kind != EventKind::Set && kind != EventKind::Step && kind != EventKind::Key;
+    return kind == EventKind::Mouse || kind == EventKind::Click || kind == EventKind::RightClick ||
+           kind == EventKind::Focus || kind == EventKind::Quit;
 }
 
 static bool deliverUntilMessage() {
@@ -249,6 +332,21 @@ void startRunner() {
     setFlipHook(afterFlip);
     setWaitHook(deliverUntilMessage);
     deliverDue(0);
+}
+
+bool scriptOnlyDumps() {
+    return std::all_of(events.begin(), events.end(), [](const ScriptEvent& e) { return e.kind == EventKind::Dump; });
+}
+
+// Watching a replay, the journal is the only input; the script's flips count from the match launch.
+static uint32_t watchedLaunchFlip;
+
+static void afterWatchedFlip(uint32_t flips) { deliverDue(flips - watchedLaunchFlip); }
+
+void startDumpRunner(uint32_t launchFlip) {
+    watchedLaunchFlip = launchFlip;
+    setFlipHook(afterWatchedFlip);
+    setWaitHook(nullptr);
 }
 
 void finishRunner() {

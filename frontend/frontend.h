@@ -67,6 +67,7 @@ extern const char* currentScreen;         // what currentScreenName() reports
 int mouseInRect(int left, int top, int right, int bottom);
 int mouseInRect(const Rect& area);
 bool takeClick(const Rect& hotspot);      // a click inside the hotspot: consumes the latch
+bool takeRightClick(const Rect& hotspot); // the same for the right button
 void animateSnow(int variant);
 void slideToSubmenu();
 void slideToMainMenu();
@@ -89,7 +90,7 @@ std::string formatText(const char* pattern, Args... args) {
 // ---- main menu (mainmenu.cpp)
 enum MainMenuRegion { REGION_SETTINGS, REGION_GALLERY, REGION_QUIT, REGION_SETUP, MAIN_MENU_REGIONS };
 extern const Rect mainMenuRegion[MAIN_MENU_REGIONS];   // tested in this order
-constexpr const char* VERSION_TEXT = "Tomuvaki v1.1 ";
+constexpr const char* VERSION_TEXT = "Tomuvaki v" TOMUVAKI_VERSION " ";
 constexpr const char* CREDITS_TEXT = "Tekijä: Tomuvakitiimi ";   // 22 characters: ends at the right edge
 constexpr Point VERSION_AT{1, 1};
 constexpr Point CREDITS_AT{480, 1};
@@ -103,7 +104,7 @@ struct SettingsRow {
     Point valueAt;
     std::string (*value)();
 };
-constexpr int SETTINGS_ROWS = 9;
+constexpr int SETTINGS_ROWS = 10;
 extern const SettingsRow settingsRows[SETTINGS_ROWS];
 extern const MenuLine settingsHeading, settingsKeysButton, settingsBackButton;
 extern const Point settingsLeftArrows[SETTINGS_ROWS], settingsRightArrows[SETTINGS_ROWS];
@@ -111,9 +112,9 @@ struct SettingsHotspot {
     Rect hotspot;
     void (*action)();
 };
-constexpr int SETTINGS_HOTSPOTS = 20;
+constexpr int SETTINGS_HOTSPOTS = 22;
 extern const SettingsHotspot settingsHotspots[SETTINGS_HOTSPOTS];   // tested in this order
-enum { HOTSPOT_SETTINGS_BACK = 18, HOTSPOT_SETTINGS_KEYS = 19 };
+enum { HOTSPOT_SETTINGS_BACK = 20, HOTSPOT_SETTINGS_KEYS = 21 };
 struct DisplaySize { int width, height; };
 constexpr int DISPLAY_SIZES = 4;
 extern const DisplaySize displaySizes[DISPLAY_SIZES + 1];          // codes 1..4 as conf.dat stores them
@@ -133,6 +134,11 @@ struct KeyRow {
 constexpr int KEY_ROWS = 8;
 extern const KeyRow keyRows[KEY_ROWS + 1];                         // 1..8
 extern const MenuLine keyListHeading, keyListBack, keyWaitingLine;
+// Each player's pad on the key screens: "Ohjain: " and its name, or "Ohjain: ei" without one.
+constexpr int KEY_CHOICE_PAD_X = 395;            // beside each player's line
+constexpr Point KEY_LIST_PAD_AT{280, 365};       // under the list's back button
+constexpr int PAD_NAME_SHOWN = 24;               // code points of the name that fit
+std::string padLine(int player);
 extern const Rect keyListBackHotspot;
 constexpr int FIRST_BINDABLE_CODE = 1, LAST_BINDABLE_CODE = 253;
 extern int32_t keysPlayer;                // the player whose key list is shown, 0 = none
@@ -146,6 +152,7 @@ constexpr int SETTINGS_KEYS_PER_PLAYER = 10;
 constexpr const char* SETTINGS_FILE_NAME = "conf.dat";
 extern uint8_t settingsRecord[SETTINGS_RECORD_SIZE];
 int readSettingsFile(const char* name);
+void readSettingsBytes(const uint8_t* bytes, size_t size);   // the first 80 of them, as from the file
 int writeSettingsFile(const char* name);
 std::vector<uint8_t> currentSettingsRecord();   // the settings and keys in force, as conf.dat keeps them
 // Puts another machine's record in force for an online match: its settings, held to the menu's
@@ -174,6 +181,7 @@ extern int32_t setupStage;
 extern int32_t setupPlayer;               // the player choosing on the character screen
 extern int32_t setupChosen;               // the character chosen on this screen, 0 = none
 extern int32_t setupInFlight, setupFlightCounter;
+extern int32_t setupChosenByComputer;     // 1 when the chosen character goes to a computer player
 constexpr int SETUP_COUNT_LINES = 4;
 extern const MenuLine playerCountLines[SETUP_COUNT_LINES];
 constexpr int SETUP_CHOICES = 3;
@@ -190,8 +198,12 @@ extern const PortraitPlace setupPortrait[6];   // by character 1..5
 constexpr int FLIGHT_LEFT_STAGE = 101;         // the counter once the portrait has left the stage
 extern float setupVelX, setupVelY;             // the thrown portrait's velocity
 constexpr int SPARKLE_CELL = 1051;             // spriteCell of the first of three large explosion cells
-void throwPortrait(int character);             // a click on a portrait: completes a choice in the air
+// A click on a portrait (a right-click for a computer player): completes a choice in the air.
+void throwPortrait(int character, bool computer = false);
 void advanceFlight();                          // the second hop, the sparkles and the counter
+// The player a click on a portrait chooses for: the one choosing, or the next one while a
+// portrait is in the air (the click completes that choice); 0 outside the character screen.
+int playerPickingNext();
 // fixedPlayerCount: an online match's seats, whose count screen is skipped (0: it is shown).
 void runMatchSetup(int fixedPlayerCount);
 

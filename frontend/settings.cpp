@@ -1,9 +1,11 @@
 // The settings menu with its nine rows and arrows, and the key configuration of the four players.
 #include "frontend/frontend.h"
 #include "app/app.h"
+#include "game/pads.h"
 #include "game/settings.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
+#include <algorithm>
 
 const DisplaySize displaySizes[DISPLAY_SIZES + 1] = {{0, 0}, {512, 384}, {640, 480}, {800, 600}, {1024, 768}};
 
@@ -39,6 +41,10 @@ static std::string itemAmountText() {
 static std::string wornWallsText() { return wallsWear == 0 ? "Ei" : "Juu"; }
 static std::string surprisesText() { return surprisesEnabled == 0 ? "Ei" : "Kyl"; }
 static std::string gameSpeedText() { return formatText("%d", gameSpeedSetting); }
+static std::string botSkillText() {
+    static const char* const names[BOT_SKILL_LEVELS + 1] = {"", "helppo", "normaali", "kova"};
+    return botSkill >= BOT_SKILL_EASY && botSkill <= BOT_SKILL_HARD ? names[botSkill] : names[BOT_SKILL_NORMAL];
+}
 
 const SettingsRow settingsRows[SETTINGS_ROWS] = {
     {{202, 73, 9, 222, 80, "Näyttötila:"}, {330, 80}, displaySizeText},
@@ -50,14 +56,17 @@ const SettingsRow settingsRows[SETTINGS_ROWS] = {
     {{188, 223, 9, 200, 230, "Kuluvat seinät:"}, {336, 230}, wornWallsText},
     {{188, 248, 9, 200, 255, "Ihmeyllätykset: "}, {336, 255}, surprisesText},
     {{188, 273, 9, 200, 280, "Pelin nopeus:"}, {336, 280}, gameSpeedText},
+    {{188, 323, 9, 200, 330, "Koneen taito:"}, {336, 330}, botSkillText},   // under "Näppäimet:"
 };
 const MenuLine settingsHeading{250, 23, 5, 270, 30, "ASETUKSET:"};
 const MenuLine settingsKeysButton{254, 298, 5, 270, 305, "Näppäimet:"};
 const MenuLine settingsBackButton{254, 348, 5, 275, 355, "Takaisin"};
 const Point settingsLeftArrows[SETTINGS_ROWS] = {
-    {300, 73}, {300, 100}, {300, 125}, {300, 150}, {300, 175}, {300, 200}, {300, 225}, {300, 250}, {300, 275}};
+    {300, 73}, {300, 100}, {300, 125}, {300, 150}, {300, 175}, {300, 200}, {300, 225}, {300, 250}, {300, 275},
+    {300, 325}};
 const Point settingsRightArrows[SETTINGS_ROWS] = {
-    {400, 73}, {350, 100}, {370, 125}, {375, 150}, {375, 175}, {375, 200}, {375, 225}, {375, 250}, {375, 275}};
+    {400, 73}, {350, 100}, {370, 125}, {375, 150}, {375, 175}, {375, 200}, {375, 225}, {375, 250}, {375, 275},
+    {400, 325}};
 
 // ---- the arrows' actions
 
@@ -88,6 +97,8 @@ static void surprisesOn() { surprisesEnabled = 1; }
 static void surprisesOff() { surprisesEnabled = 0; }
 static void faster() { gameSpeedSetting = gameSpeedSetting < GAME_SPEED_MAX ? gameSpeedSetting + 1 : GAME_SPEED_MAX; }
 static void slower() { gameSpeedSetting = gameSpeedSetting >= 1 ? gameSpeedSetting - 1 : 0; }
+static void easierBots() { botSkill = std::max(botSkill - 1, BOT_SKILL_EASY); }
+static void harderBots() { botSkill = std::min(botSkill + 1, BOT_SKILL_HARD); }
 static void backFromSettings() {
     restartEffect(OMPPU);
     settingsLeft = true;
@@ -117,6 +128,8 @@ const SettingsHotspot settingsHotspots[SETTINGS_HOTSPOTS] = {
     {{300, 250, 330, 280}, surprisesOff},
     {{375, 275, 405, 305}, faster},
     {{300, 275, 330, 305}, slower},
+    {{300, 325, 330, 355}, easierBots},     // before the keys' button, which they overlap by a few rows
+    {{400, 325, 430, 355}, harderBots},
     {{275, 355, 425, 385}, backFromSettings},
     {{270, 305, 420, 335}, openKeyConfiguration},
 };
@@ -182,11 +195,27 @@ static bool keyChoiceLeft, keyListLeft;
 
 static void runKeyList(int player);
 
+// The first count code points of a UTF-8 text.
+static std::string firstCodePoints(const std::string& text, int count) {
+    size_t end = 0;
+    for (int n = 0; end < text.size(); ++end) {
+        const bool startsCodePoint = (uint8_t(text[end]) & 0xC0) != 0x80;
+        if (startsCodePoint && n++ == count) break;
+    }
+    return text.substr(0, end);
+}
+
+std::string padLine(int player) {
+    const PadState* pad = playerPad(player);
+    return "Ohjain: " + (pad ? firstCodePoints(pad->name, PAD_NAME_SHOWN) : std::string("ei"));
+}
+
 static bool keyChoiceFrame() {
     copyMenuWindow(SUBMENU_WINDOW);
     animateSnow(SNOW_SUBMENU);
     drawHeading(keyChoiceHeading, keyChoiceHeading.text);
     drawMenuLines(keyChoiceLines, KEY_CHOICE_LINES);
+    for (int p = 1; p <= MAX_PLAYERS; ++p) drawText(KEY_CHOICE_PAD_X, keyChoiceLines[p - 1].textY, padLine(p));
     flipScreen();
     readKeyboard();
     for (int p = 1; p <= MAX_PLAYERS; ++p) {
@@ -232,6 +261,7 @@ static void drawKeyList() {
         drawText(line.textX, line.textY, formatText(line.text, int(keyRows[row].binding[keysPlayer])));
     }
     drawMenuLine(keyListBack);
+    drawText(KEY_LIST_PAD_AT.x, KEY_LIST_PAD_AT.y, padLine(keysPlayer));
 }
 
 static void takeKeyListClicks() {

@@ -1,9 +1,9 @@
 // conf.dat: the settings and every player's keys as one 80-byte record.
 #include "frontend/frontend.h"
 #include "game/settings.h"
+#include "platform/files.h"
 #include <algorithm>
 #include <iterator>
-#include <string>
 
 uint8_t settingsRecord[SETTINGS_RECORD_SIZE];
 
@@ -18,12 +18,15 @@ enum SettingsOffset {
     OFFSET_SURPRISES = 8,
     OFFSET_GAME_SPEED = 9,
     OFFSET_DISPLAY_SCALE = 50,
+    OFFSET_BOT_SKILL = 51,
 };
 
 // Bytes 50 to 79 were reserved: a file keeps what it held there. Settings added since take one
 // byte each, where a file from before holds 0 for the setting's first value:
 //   50       displayScale  (0 sharp, 1 integer, 2 nearest; another value leaves it as it was)
-//   51..79   reserved, written back as read
+//   51       botSkill      (1 helppo, 2 normaali, 3 kova; another value, the 0 of a file from
+//                           before among them, leaves it as it was)
+//   52..79   reserved, written back as read
 
 // The bindings of one player's block, in the order the file keeps them.
 static uint8_t* const keyBlock[SETTINGS_KEYS_PER_PLAYER] = {
@@ -45,23 +48,15 @@ static void fillRecord() {
     settingsRecord[OFFSET_SURPRISES] = surprisesEnabled != 0 ? 1 : 0;
     settingsRecord[OFFSET_GAME_SPEED] = uint8_t(gameSpeedSetting);
     settingsRecord[OFFSET_DISPLAY_SCALE] = uint8_t(displayScale);
+    settingsRecord[OFFSET_BOT_SKILL] = uint8_t(botSkill);
     for (int p = 1; p <= MAX_PLAYERS; ++p)
         for (int b = 0; b < SETTINGS_KEYS_PER_PLAYER; ++b) settingsRecord[keyOffset(p, b)] = keyBlock[b][p];
 }
 
-// Written beside the old file and renamed over it, so a failed write never loses the settings.
+// A failed write never loses the settings: the old file stays until the new one is whole.
 int writeSettingsFile(const char* name) {
     fillRecord();
-    const std::string temporary = std::string(name) + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return -1;
-    const bool written = std::fwrite(settingsRecord, 1, SETTINGS_RECORD_SIZE, file) == SETTINGS_RECORD_SIZE;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), name) != 0) {
-        std::remove(temporary.c_str());
-        return -1;
-    }
-    return 0;
+    return replaceFile(name, settingsRecord, SETTINGS_RECORD_SIZE) ? 0 : -1;
 }
 
 // A value read from the file is held to the range the settings menu allows. A byte that a
@@ -72,6 +67,12 @@ static void applyNumber(int offset, int bytesRead, int32_t& setting, int low, in
 
 static void applySwitch(int offset, int bytesRead, int32_t& setting) {
     if (offset < bytesRead) setting = settingsRecord[offset] == 1 ? 1 : 0;
+}
+
+// Only a skill the menu can set is taken; anything else leaves the skill in force.
+static void applySkill(int offset, int bytesRead, int32_t& setting) {
+    const int byte = settingsRecord[offset];
+    if (offset < bytesRead && byte >= BOT_SKILL_EASY && byte <= BOT_SKILL_HARD) setting = byte;
 }
 
 // In a short file a zero key byte is taken for a missing one: the binding in force stays.
@@ -95,6 +96,7 @@ static void applySettings(int bytesRead) {
     applySwitch(OFFSET_WALLS_WEAR, bytesRead, wallsWear);
     applySwitch(OFFSET_SURPRISES, bytesRead, surprisesEnabled);
     applyNumber(OFFSET_GAME_SPEED, bytesRead, gameSpeedSetting, 0, GAME_SPEED_MAX);
+    applySkill(OFFSET_BOT_SKILL, bytesRead, botSkill);
     for (const ScaleModeName& scale : scaleModeNames)
         if (OFFSET_DISPLAY_SCALE < bytesRead && settingsRecord[OFFSET_DISPLAY_SCALE] == uint8_t(scale.mode))
             displayScale = scale.mode;
@@ -105,13 +107,20 @@ static void applyKeys(int bytesRead) {
         for (int b = 0; b < SETTINGS_KEYS_PER_PLAYER; ++b) applyKey(keyOffset(p, b), bytesRead, keyBlock[b][p]);
 }
 
+void readSettingsBytes(const uint8_t* bytes, size_t size) {
+    const int bytesRead = int(std::min(size, size_t(SETTINGS_RECORD_SIZE)));
+    std::copy_n(bytes, bytesRead, settingsRecord);
+    applySettings(bytesRead);
+    applyKeys(bytesRead);
+}
+
 int readSettingsFile(const char* name) {
     std::FILE* file = std::fopen(name, "rb");
     if (!file) return -1;
-    const int bytesRead = int(std::fread(settingsRecord, 1, SETTINGS_RECORD_SIZE, file));
+    uint8_t bytes[SETTINGS_RECORD_SIZE];
+    const size_t bytesRead = std::fread(bytes, 1, SETTINGS_RECORD_SIZE, file);
     std::fclose(file);
-    applySettings(bytesRead);
-    applyKeys(bytesRead);
+    readSettingsBytes(bytes, bytesRead);
     return 0;
 }
 

@@ -7,12 +7,14 @@
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include "weapons/weapons.h"
+#include <algorithm>
 #include <iterator>
 
 int32_t setupStage;
 int32_t setupPlayer;
 int32_t setupChosen;
 int32_t setupInFlight, setupFlightCounter;
+int32_t setupChosenByComputer;
 
 const MenuLine playerCountLines[SETUP_COUNT_LINES] = {
     {253, 52, 6, 270, 60, "PELAAJAMÄÄRÄ: "},
@@ -116,13 +118,19 @@ static void readCharacterKeys() {
         if (keyState[keyChoiceCode[c]]) keyChosen = c;
 }
 
-void throwPortrait(int c) {
+static void giveChoice(int p) {
+    playerCharacter[p] = uint8_t(setupChosen);
+    playerIsComputer[p] = uint8_t(setupChosenByComputer);
+}
+
+void throwPortrait(int c, bool computer) {
     restartEffect(RAJAH2);
     if (setupInFlight) {   // the click also completes the choice of the portrait in the air
-        playerCharacter[setupPlayer] = uint8_t(setupChosen);
+        giveChoice(setupPlayer);
         setupPlayer += 1;
     }
     setupChosen = c;
+    setupChosenByComputer = computer ? 1 : 0;
     setupInFlight = 1;
     setupFlightCounter = 0;
     setupVelX = randomInt(150) / 10.0f - 7;
@@ -139,6 +147,11 @@ static void drawSparkles() {
     }
 }
 
+int playerPickingNext() {
+    if (setupStage != SETUP_CHARACTER) return 0;
+    return setupInFlight ? std::min(setupPlayer + 1, int32_t(playerCount)) : setupPlayer;
+}
+
 void advanceFlight() {
     if (setupFlightCounter == SECOND_HOP_FRAME) setupVelY = float(randomInt(150) / 80 - 4);
     if (setupFlightCounter < SPARKLE_FRAMES) drawSparkles();
@@ -148,7 +161,8 @@ void advanceFlight() {
 static bool characterFrame() {
     copyMenuWindow(SUBMENU_WINDOW);
     animateSnow(SNOW_SUBMENU);
-    drawText(PLAYER_HEADING_AT.x, PLAYER_HEADING_AT.y, formatText("Pelaaja %d:", int(setupPlayer)));
+    const char* heading = setupInFlight && setupChosenByComputer ? "Pelaaja %d: (kone)" : "Pelaaja %d:";
+    drawText(PLAYER_HEADING_AT.x, PLAYER_HEADING_AT.y, formatText(heading, int(setupPlayer)));
     if (setupInFlight) {
         offX += setupVelX;
         offY += setupVelY;
@@ -159,12 +173,15 @@ static bool characterFrame() {
     drawFlyingPortrait();
     drawRestingPortraits();
     readCharacterKeys();
-    if (keyChosen) {   // the keys choose at once, without flight or sound
+    if (keyChosen) {   // the keys choose at once, without flight or sound, for a person
         setupChosen = keyChosen;
+        setupChosenByComputer = 0;
         return false;
     }
-    for (int c = 1; c <= CHARACTER_COUNT; ++c)
+    for (int c = 1; c <= CHARACTER_COUNT; ++c) {
         if (takeClick(setupPortrait[c].hotspot)) throwPortrait(c);
+        if (takeRightClick(setupPortrait[c].hotspot)) throwPortrait(c, true);
+    }
     if (setupPlayer > playerCount) setupPlayer = playerCount;   // the last player changes his mind
     if (setupFlightCounter > 100) return false;
     if (setupInFlight) advanceFlight();
@@ -174,6 +191,7 @@ static bool characterFrame() {
 
 static void runCharacterScreen() {
     setupChosen = 0;
+    setupChosenByComputer = 0;
     setupInFlight = 0;
     setupFlightCounter = 0;
     offX = offY = setupVelX = setupVelY = 0.0f;
@@ -189,11 +207,12 @@ void runMatchSetup(int fixedPlayerCount) {
     const int count = fixedPlayerCount ? fixedPlayerCount
                                        : runChoiceScreen(playerCountLines, SETUP_COUNT_LINES, playerCountChoices, OMPPU);
     if (count) playerCount = int8_t(count);
+    for (uint8_t& computer : playerIsComputer) computer = 0;
     currentScreen = "setup-character";
     setupStage = SETUP_CHARACTER;
     for (setupPlayer = 1; setupPlayer <= playerCount && !quitReceived; ++setupPlayer) {
         runCharacterScreen();
-        if (setupChosen) playerCharacter[setupPlayer] = uint8_t(setupChosen);
+        if (setupChosen) giveChoice(setupPlayer);
     }
     currentScreen = "setup-level";
     setupStage = SETUP_LEVEL;

@@ -16,11 +16,15 @@ int mouseInRect(int left, int top, int right, int bottom) {
 
 int mouseInRect(const Rect& area) { return mouseInRect(area.left, area.top, area.right, area.bottom); }
 
-bool takeClick(const Rect& hotspot) {
-    if (!clickLatch || !mouseInRect(hotspot)) return false;
-    clickLatch = 0;
+static bool takeLatch(int32_t& latch, const Rect& hotspot) {
+    if (!latch || !mouseInRect(hotspot)) return false;
+    latch = 0;
     return true;
 }
+
+bool takeClick(const Rect& hotspot) { return takeLatch(clickLatch, hotspot); }
+
+bool takeRightClick(const Rect& hotspot) { return takeLatch(rightClickLatch, hotspot); }
 
 // ---- snowfall
 

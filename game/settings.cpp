@@ -6,17 +6,19 @@ struct SettingValues {
     int32_t screenWidth, screenHeight, killLimit, timeLimitMinutes, rainEnabled, healthMultiplier, itemAmount;
     int32_t wallsWear, surprisesEnabled, gameSpeedSetting;
     ScaleMode displayScale;
+    int32_t botSkill;
 };
 static constexpr SettingValues defaults = {
     .screenWidth = 640, .screenHeight = 480, .killLimit = 50, .timeLimitMinutes = 5, .rainEnabled = 0,
     .healthMultiplier = 2, .itemAmount = 2, .wallsWear = 1, .surprisesEnabled = 0, .gameSpeedSetting = 0,
-    .displayScale = ScaleMode::Sharp};
+    .displayScale = ScaleMode::Sharp, .botSkill = BOT_SKILL_NORMAL};
 
 int32_t screenWidth = defaults.screenWidth, screenHeight = defaults.screenHeight;
 int32_t killLimit = defaults.killLimit, timeLimitMinutes = defaults.timeLimitMinutes;
 int32_t rainEnabled = defaults.rainEnabled, healthMultiplier = defaults.healthMultiplier;
 int32_t itemAmount = defaults.itemAmount, wallsWear = defaults.wallsWear;
 int32_t surprisesEnabled = defaults.surprisesEnabled, gameSpeedSetting = defaults.gameSpeedSetting;
+int32_t botSkill = defaults.botSkill;
 ScaleMode displayScale = defaults.displayScale;
 
 uint8_t keyUp[PLAYER_SLOTS], keyDown[PLAYER_SLOTS], keyLeft[PLAYER_SLOTS], keyRight[PLAYER_SLOTS];
@@ -24,6 +26,7 @@ uint8_t keyJump[PLAYER_SLOTS], keyWeaponChange[PLAYER_SLOTS], keyFire[PLAYER_SLO
 uint8_t keySpareA[PLAYER_SLOTS], keySpareB[PLAYER_SLOTS];
 
 uint8_t menuActive;
+uint8_t playerIsComputer[PLAYER_SLOTS];
 
 // Default keys by DirectInput scan code. Player 3 jumps with his up key (Y). Player 4 plays on
 // the numeric keypad so that a fourth player needs no configuring.
@@ -64,5 +67,6 @@ void setDefaultSettings() {
     wallsWear = defaults.wallsWear;
     surprisesEnabled = defaults.surprisesEnabled;
     gameSpeedSetting = defaults.gameSpeedSetting;
+    botSkill = defaults.botSkill;
     displayScale = defaults.displayScale;
 }

@@ -13,6 +13,9 @@ extern int32_t screenWidth, screenHeight;
 extern int32_t killLimit, timeLimitMinutes, rainEnabled, healthMultiplier, itemAmount;
 extern int32_t wallsWear, surprisesEnabled, gameSpeedSetting;
 extern ScaleMode displayScale;     // how the picture fills a larger screen; the SDL backend is told of it
+// How well the computer players play: 1 "helppo", 2 "normaali", 3 "kova".
+constexpr int BOT_SKILL_EASY = 1, BOT_SKILL_NORMAL = 2, BOT_SKILL_HARD = 3, BOT_SKILL_LEVELS = 3;
+extern int32_t botSkill;
 
 // Each player's keys by DirectInput scan code.
 extern uint8_t keyUp[PLAYER_SLOTS], keyDown[PLAYER_SLOTS], keyLeft[PLAYER_SLOTS], keyRight[PLAYER_SLOTS];
@@ -21,6 +24,8 @@ extern uint8_t keySpareA[PLAYER_SLOTS], keySpareB[PLAYER_SLOTS];
 
 // Not a setting, but read on both sides of the match: 1 while the menus own the display.
 extern uint8_t menuActive;
+// Not a setting either: 1 for each player of the coming match whom the machine plays.
+extern uint8_t playerIsComputer[PLAYER_SLOTS];
 
 void setDefaultKeyBindings();      // players 1 to 4
 void setDefaultSettings();         // every setting and key binding as a new player finds them

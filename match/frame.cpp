@@ -163,10 +163,9 @@ static void drawOtherPlayers(int p) {
 }
 
 static void placeAndDrawAimMarker(int p) {
-    const double a = playerAimAngle[p] * degreesToRadians;
-    const double side = playerFacing[p] == 2 ? 1.0 : -1.0;
-    aimMarkerX[p] = playerX[p] + 20 + side * 100 * std::sin(a);
-    aimMarkerY[p] = playerY[p] + 20 + 100 * std::cos(a);
+    const AimPoint marker = aimPointOf(playerX[p], playerY[p], playerAimAngle[p], playerFacing[p] == 2 ? 1.0 : -1.0, 100);
+    aimMarkerX[p] = marker.x;
+    aimMarkerY[p] = marker.y;
     const double mx = aimMarkerX[p] - cameraX[p], my = aimMarkerY[p] - cameraY[p];
     if (mx > 0 && my > 0 && mx < viewportWidth() - 30 && my < viewportHeight)
         copySpriteCell(int(aimMarkerX[p]) - cameraX[p] + viewportLeft,
@@ -181,7 +180,7 @@ static void drawSmallSprite(int px, int py, int cell) {
 }
 
 static void drawProjectiles() {
-    for (int i = 1; i <= PROJECTILE_SLOTS; ++i)
+    for (int i = nextLiveSlot(1); i <= PROJECTILE_SLOTS; i = nextLiveSlot(i + 1))
         if (projectileKind[i] > KIND_NONE)
             drawSmallSprite(int(projectileX[i]), int(projectileY[i]),
                             spriteCellOf(projectileKind[i], projectileFrame[i]));

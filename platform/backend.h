@@ -49,6 +49,9 @@ uint32_t backendClock();             // the same without counting as a read, as 
 void backendSetIcon(const Bitmap* icon, const Bitmap* cursor);   // either may be null
 void backendShowMessage(const char* text, const char* caption);
 void backendSetScale(ScaleMode mode);  // for the settings, which are read after the start
+// The system pointer is put at (x, y) of the mode, where the game has moved its pointer itself
+// (a pad in the menus); headless there is nothing to show.
+void backendShowPointerAt(int x, int y);
 
 // Audio: the mixer asks the backend for a device; the headless clock drives it in tests.
 // Opening fills the device's rate; false when there is no device.

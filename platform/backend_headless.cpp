@@ -17,6 +17,16 @@ void headlessAdvanceClock(uint32_t milliseconds) {
     audioFramesDone = framesDue;
 }
 
+void headlessRestartClock(uint32_t now) {
+    clockNow = now;
+    audioFramesDone = uint64_t(clockNow - startTick) * MIXER_RATE / 1000;
+}
+
+void headlessSetClock(uint32_t now) {
+    if (int32_t(now - clockNow) > 0) headlessAdvanceClock(now - clockNow);
+    else clockNow = now;
+}
+
 uint32_t headlessClock() { return clockNow; }
 void setTickStep(int milliseconds) { tickStep = milliseconds; }
 
@@ -58,6 +68,7 @@ static bool paceReplay(uint32_t) { return true; }   // headless plays a journal 
 static void setIcon(const Bitmap*, const Bitmap*) {}
 static void showMessage(const char*, const char*) {}
 static void setScale(ScaleMode) {}
+static void showPointerAt(int, int) {}
 
 // A device that is always there, so effects play and finish with the clock.
 static bool openAudio(int& rate, int, int) {
@@ -69,5 +80,5 @@ static void lockAudio() {}
 static void unlockAudio() {}
 
 const BackendOps headlessBackend = {start,   stop,        setMode,  present,   pumpEvents, waitEvent,
-                                    ticks,   setIcon,     showMessage, setScale, openAudio,  closeAudio,
-                                    lockAudio, unlockAudio, clock,     paceReplay};
+                                    ticks,   setIcon,     showMessage, setScale, showPointerAt, openAudio,
+                                    closeAudio, lockAudio, unlockAudio, clock,   paceReplay};

@@ -41,6 +41,7 @@ static bool start(const BackendOptions& options) {
         SDL_Quit();
         return false;
     }
+    startSdlPads();
     return true;
 }
 
@@ -60,6 +61,7 @@ static void stop() {
     renderer = nullptr;
     window = nullptr;
     cursor = nullptr;
+    stopSdlPads();
     SDL_Quit();
 }
 
@@ -256,7 +258,7 @@ static void handleEvent(const SDL_Event& e) {
         break;
     case SDL_KEYDOWN: handleKey(e.key, true); break;
     case SDL_KEYUP: handleKey(e.key, false); break;
-    default: break;
+    default: handleSdlPadEvent(e); break;
     }
 }
 
@@ -273,6 +275,30 @@ static void waitEvent() {
 }
 
 static uint32_t ticks() { return SDL_GetTicks(); }
+
+bool pushSdlTestEvent(SdlTestEvent kind, int a, int b) {
+    SDL_Event e{};
+    const Uint32 windowId = window ? SDL_GetWindowID(window) : 0;
+    switch (kind) {
+    case SdlTestEvent::MouseMove:
+        e.type = SDL_MOUSEMOTION;
+        e.motion = SDL_MouseMotionEvent{SDL_MOUSEMOTION, SDL_GetTicks(), windowId, 0, 0, a, b, 0, 0};
+        break;
+    case SdlTestEvent::LeftButton:
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button = SDL_MouseButtonEvent{SDL_MOUSEBUTTONDOWN, SDL_GetTicks(), windowId, 0, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, a, b};
+        break;
+    case SdlTestEvent::KeyDown:
+    case SdlTestEvent::KeyUp:
+        e.type = kind == SdlTestEvent::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = windowId;
+        e.key.state = kind == SdlTestEvent::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_Scancode(a);
+        break;
+    case SdlTestEvent::Quit: e.type = SDL_QUIT; break;
+    }
+    return SDL_PushEvent(&e) == 1;
+}
 
 // ---- watching a replay: Space pauses, the Right arrow held plays four times as fast, Escape
 // (or closing the window) leaves. These keys are the viewer's; the game gets only the journal's.
@@ -344,6 +370,16 @@ static void showMessage(const char* text, const char* caption) {
 
 static void setScale(ScaleMode mode) { scaleMode = mode; }
 
+// To the middle of the frame pixel, so the move the warp gives maps back to the same pixel.
+static void showPointerAt(int x, int y) {
+    if (!window || !renderer) return;
+    int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    const OutputPoint at = outputPointOf(currentLayout(), modeWidth, modeHeight, FramePoint{x, y});
+    SDL_WarpMouseInWindow(window, at.x * windowWidth / std::max(1, outputWidth), at.y * windowHeight / std::max(1, outputHeight));
+}
+
 static void audioCallback(void*, Uint8* stream, int bytes) {
     mixAudio(reinterpret_cast<int16_t*>(stream), bytes / 4);
 }
@@ -383,5 +419,5 @@ static void unlockAudio() {
 }
 
 const BackendOps sdlBackend = {start,       stop,    setMode,     present,  pumpEvents, waitEvent,
-                               ticks,       setIcon, showMessage, setScale, openAudio,  closeAudio,
-                               lockAudio,   unlockAudio, ticks,   paceReplay};
+                               ticks,       setIcon, showMessage, setScale, showPointerAt, openAudio,
+                               closeAudio,  lockAudio, unlockAudio, ticks,  paceReplay};

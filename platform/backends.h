@@ -4,6 +4,7 @@
 #include "platform/journal.h"
 
 struct Bitmap;
+union SDL_Event;
 
 struct BackendOps {
     bool (*start)(const BackendOptions& options);
@@ -16,6 +17,7 @@ struct BackendOps {
     void (*setIcon)(const Bitmap* icon, const Bitmap* cursor);
     void (*showMessage)(const char* text, const char* caption);
     void (*setScale)(ScaleMode mode);
+    void (*showPointerAt)(int x, int y);
     bool (*openAudio)(int& rate, int channels, int frames);
     void (*closeAudio)();
     void (*lockAudio)();
@@ -30,10 +32,22 @@ extern const BackendOps sdlBackend;
 // The SDL backend's key map (backend_sdl_keys.cpp): an SDL scancode number to its DirectInput scan
 // code by key position (0 = unmapped).
 uint8_t directInputCodeFromScancode(int sdlScancode);
+// The SDL backend's pads (backend_sdl_pads.cpp): they fill the slots of pads.h.
+void startSdlPads();
+void stopSdlPads();
+void handleSdlPadEvent(const SDL_Event& event);
+// Tests of the SDL backend: an event put into SDL's own queue, as the window system would put it
+// (a scancode for the keys, a point in the window for the mouse). False when SDL refused it.
+enum class SdlTestEvent { MouseMove, LeftButton, KeyDown, KeyUp, Quit };
+bool pushSdlTestEvent(SdlTestEvent kind, int a = 0, int b = 0);
 extern const BackendOps headlessBackend;
 
 // The headless clock, moved on by the flips and by long waits without one.
 void headlessAdvanceClock(uint32_t milliseconds);
+// Moves the headless clock to now: forward with the sound, backward without.
+void headlessSetClock(uint32_t now);
+// Puts the headless clock at now as if the sound had already played up to it.
+void headlessRestartClock(uint32_t now);
 
 // ---- the raw inputs, as the journal applies them (recorded or played back)
 void writeKeyMatrix(int directInputCode, bool down);     // keyboard.cpp

@@ -75,8 +75,8 @@ bool decodeBitmap(const uint8_t* data, size_t size, Bitmap& out, std::string& er
     if (bitCount != 8) return fail(error, "unsupported bit count " + std::to_string(bitCount) + " (only 8-bit pictures)");
     if (compression != BI_RGB && compression != BI_RLE8)
         return fail(error, "unsupported compression " + std::to_string(compression));
-    if (coloursUsed > 256) return fail(error, "bad colour count " + std::to_string(coloursUsed));
-    const size_t colourCount = coloursUsed ? coloursUsed : 256;
+    // An 8-bit picture can index no more than 256 colours, whatever the header claims.
+    const size_t colourCount = coloursUsed && coloursUsed < 256 ? coloursUsed : 256;
     const size_t tableOffset = FILE_HEADER_SIZE + headerSize;
     if (tableOffset + colourCount * 4 > size) return fail(error, "colour table past the end of the file");
     if (pixelOffset < tableOffset || pixelOffset >= size) return fail(error, "pixel offset past the end of the file");

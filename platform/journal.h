@@ -13,7 +13,7 @@
 enum class JournalCall : uint8_t { Flip, Pump, Wait, Idle };
 
 enum class JournalEntryKind : uint8_t {
-    Ticks,         // value: the millisecond count the program read
+    Ticks,         // value: the millisecond count the program read; index: how many more reads saw it
     Arrival,       // value: the JournalCall; index: which pump, wait or idle call of the frame
     Message,       // value: the message; wParam, lParam
     Key,           // value: scan code; index: 1 down, 0 up (the keyboard's key matrix)
@@ -50,13 +50,20 @@ struct JournalStart {
     int idlePeeks = 0;
     std::vector<uint8_t> keyMatrix, sourceMatrix;       // 256 bytes each
     uint8_t keyboardFlags = 0;                          // foreground, active, acquired, input lost
-    struct Pending { uint32_t message; uint64_t wParam; int64_t lParam; };
+    struct Pending {
+        uint32_t message;
+        uint64_t wParam;
+        int64_t lParam;
+        bool operator==(const Pending&) const = default;
+    };
     std::vector<Pending> messages;                      // waiting in the queue
+    std::vector<uint64_t> effects;                      // the sound effects' play state
+    bool operator==(const JournalStart&) const = default;
 };
 
 // The start that machines playing one journal together agree on: this machine's flip count, the
-// given clock and generator state, no key down, no message waiting, the keyboard held in the
-// foreground. Nothing of what this machine did before is in it.
+// given clock and generator state, no key down, no message waiting, no sound playing, the
+// keyboard held in the foreground. Nothing of what this machine did before is in it.
 JournalStart sharedJournalStart(uint32_t clock, uint32_t randomState);
 
 // ---- recording: wraps whichever backend runs

@@ -1,7 +1,9 @@
-// Our own mixer: every playing voice is summed into the device's buffer, saturating.
+// Our own mixer: every playing voice is summed, and a limiter keeps the sum below full scale.
 #include "platform/mixer.h"
 #include "platform/backend.h"
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -16,9 +18,17 @@ struct EffectBuffer {
 static std::vector<EffectBuffer*> voices;
 static bool deviceOpen;
 
+// The limiter: its gain drops at once to what keeps a frame at LIMITER_CEILING and comes back
+// towards 1 with a time constant of LIMITER_RELEASE_MS. At a gain of 1 the sum passes untouched,
+// so quiet sounds are never pumped while nothing is loud.
+constexpr int LIMITER_CEILING = 31000;
+constexpr double LIMITER_RELEASE_MS = 100;
+static double limiterGain = 1;
+
 bool openMixer() {
     int rate = MIXER_RATE;
     deviceOpen = backendOpenAudio(rate, 2, MIXER_DEVICE_FRAMES) && rate == MIXER_RATE;
+    limiterGain = 1;
     if (!deviceOpen) backendCloseAudio();
     return deviceOpen;
 }
@@ -119,6 +129,23 @@ void stopVoice(EffectBuffer* voice) {
     backendUnlockAudio();
 }
 
+uint64_t voiceState(const EffectBuffer* voice) {
+    if (!voice) return 0;
+    backendLockAudio();
+    const uint64_t state = (uint64_t(voice->position) << 2) | (voice->playing ? 2 : 0) | (voice->looping ? 1 : 0);
+    backendUnlockAudio();
+    return state;
+}
+
+void setVoiceState(EffectBuffer* voice, uint64_t state) {
+    if (!voice) return;
+    backendLockAudio();
+    voice->position = std::min(size_t(state >> 2), voice->frames);
+    voice->playing = state & 2;
+    voice->looping = state & 1;
+    backendUnlockAudio();
+}
+
 void rewindVoice(EffectBuffer* voice) {
     if (!voice) return;
     backendLockAudio();
@@ -145,12 +172,23 @@ static void runVoice(EffectBuffer& voice, int32_t* out, size_t frames) {
     }
 }
 
+// One stereo frame through the limiter; both channels share the gain, so the image stays put.
+static void limitFrame(const int32_t* in, int16_t* out) {
+    static const double release = 1 - std::exp(-1000.0 / (LIMITER_RELEASE_MS * MIXER_RATE));
+    limiterGain += (1 - limiterGain) * release;
+    if ((1 - limiterGain) * LIMITER_CEILING < 0.5) limiterGain = 1;   // less than half a step: back to exact
+    const int32_t peak = std::max(std::abs(in[0]), std::abs(in[1]));
+    if (peak * limiterGain > LIMITER_CEILING) limiterGain = double(LIMITER_CEILING) / peak;
+    for (int c = 0; c < 2; ++c)
+        out[c] = limiterGain == 1 ? int16_t(in[c]) : int16_t(std::lround(in[c] * limiterGain));
+}
+
 // Runs on the audio device's thread, under its lock.
 void mixAudio(int16_t* out, int frames) {
     static std::vector<int32_t> sum;   // the device asks for the same amount every time
     sum.assign(size_t(frames) * 2, 0);
     for (EffectBuffer* voice : voices) runVoice(*voice, sum.data(), size_t(frames));
-    for (size_t i = 0; i < sum.size(); ++i) out[i] = int16_t(std::clamp(sum[i], -32768, 32767));
+    for (size_t i = 0; i < sum.size(); i += 2) limitFrame(&sum[i], &out[i]);
 }
 
 void advanceAudio(int frames) {

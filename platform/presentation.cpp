@@ -53,6 +53,14 @@ FramePoint framePointAt(const FrameLayout& layout, int frameWidth, int frameHeig
     return FramePoint{along(outputX - d.left, width, frameWidth), along(outputY - d.top, height, frameHeight)};
 }
 
+OutputPoint outputPointOf(const FrameLayout& layout, int frameWidth, int frameHeight, FramePoint at) {
+    const Rect& d = layout.destination;
+    auto along = [](int start, int span, int index, int size) {
+        return start + int((int64_t(2 * index + 1) * span) / (2 * int64_t(std::max(1, size))));
+    };
+    return OutputPoint{along(d.left, d.right - d.left, at.x, frameWidth), along(d.top, d.bottom - d.top, at.y, frameHeight)};
+}
+
 // The next flip is due one refresh after the last one was due, so the rounding of the sleeps
 // never adds up; a flip more than a refresh late starts afresh rather than hurrying to catch up.
 static uint64_t nextDue(uint64_t lastDue, uint64_t now, uint64_t interval) {

@@ -18,6 +18,9 @@ FrameLayout layOutFrame(ScaleMode mode, int frameWidth, int frameHeight, int out
 // The frame pixel under an output pixel, held inside the frame.
 struct FramePoint { int x, y; };
 FramePoint framePointAt(const FrameLayout& layout, int frameWidth, int frameHeight, int outputX, int outputY);
+// The output pixel at the middle of a frame pixel: where the system pointer is put for it.
+struct OutputPoint { int x, y; };
+OutputPoint outputPointOf(const FrameLayout& layout, int frameWidth, int frameHeight, FramePoint at);
 
 // Flip pacing where the renderer does not wait for the display. Times in microseconds.
 struct FlipPacer {

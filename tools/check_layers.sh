@@ -6,11 +6,12 @@
 #   SDL events) and the text renderer (platform/text.cpp) include SDL;
 #   weapons/ reads the match only through match/state.h; match/ and weapons/ never include app/ or frontend/;
 #   net/ includes only platform/, game/, net/ and match/state.h, and only app/ uses net/ (tests and fuzz aside);
-#   only the transport (platform/net_enet.cpp) includes ENet.
+#   only the transport (platform/net_enet.cpp) includes ENet;
+#   bots/ never includes app/ or frontend/, and nothing below it (platform/, game/, match/, weapons/) includes bots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-folders=(app game platform match weapons frontend net tools tests bench fuzz)
+folders=(app game platform match weapons bots frontend net tools tests bench fuzz)
 mapfile -t files < <(find "${folders[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
 [ ${#files[@]} -gt 0 ] || { echo "check_layers: no sources found" >&2; exit 2; }
 
@@ -34,6 +35,10 @@ function fail(rule) { printf "%s:%d: %s (%s)\n", FILENAME, FNR, $0, rule; broken
         fail("weapons/ reads the match only through match/state.h")
     if ((folder == "match" || folder == "weapons") && (top == "app" || top == "frontend"))
         fail("match/ and weapons/ never include app/ or frontend/")
+    if (folder == "bots" && (top == "app" || top == "frontend"))
+        fail("bots/ never includes app/ or frontend/")
+    if (top == "bots" && (folder == "platform" || folder == "game" || folder == "match" || folder == "weapons"))
+        fail("nothing below bots/ includes it")
     if (folder == "net" && top != "" && top != "platform" && top != "game" && top != "net" && header != "match/state.h")
         fail("net/ includes only platform/, game/, net/ and match/state.h")
     if (top == "net" && folder != "net" && folder != "app" && folder != "tests" && folder != "fuzz")

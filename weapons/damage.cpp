@@ -29,10 +29,14 @@ static uint8_t levelByte(int x, int y) {
 
 int32_t fullHealthOf(int player) { return characterBaseHealth[playerCharacter[player]] * healthMultiplier; }
 
+bool inHitBox(double x, double y, double boxX, double boxY) {
+    const double dx = x - boxX + 10;
+    const double dy = y - boxY + 10;
+    return dx > 3 && dx < 50 && dy > 0 && dy < 54;
+}
+
 static bool touches(int slot, int p) {
-    const double dx = projectileX[slot] - playerX[p] + 10;
-    const double dy = projectileY[slot] - playerY[p] + 10;
-    return dx > 3 && dx < 50 && dy > 0 && dy < 54 && projectileFrame[slot] < 4;
+    return inHitBox(projectileX[slot], projectileY[slot], playerX[p], playerY[p]) && projectileFrame[slot] < 4;
 }
 
 static void spawnAt(int slot, int count, ProjectileKind kind, int8_t owner) {
@@ -95,10 +99,9 @@ bool hitPlayers(int slot) {
 }
 
 bool touchesTerrain(int slot) {
-    static constexpr int points[8][2] = {{15, 15}, {13, 15}, {18, 15}, {15, 13}, {15, 18}, {15, 16}, {19, 17}, {12, 14}};
     const int ix = int32_t(projectileX[slot]), iy = int32_t(projectileY[slot]);
-    for (const auto& point : points)
-        if (levelByte(ix + point[0], iy + point[1]) != 0) return true;
+    for (const ProjectileProbe& point : terrainProbes)
+        if (levelByte(ix + point.x, iy + point.y) != 0) return true;
     return false;
 }
 

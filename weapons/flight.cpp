@@ -200,15 +200,14 @@ static int steeringTarget(int slot) {
     return target;
 }
 
-static void steer(int slot, int kind) {
-    const int t = steeringTarget(slot);
-    const double dx = projectileX[slot] - (playerX[t] + 35);
-    const double dy = projectileY[slot] - (playerY[t] + 25);
+bool steersNow(int kind, int32_t timer) {
+    return (kind == KIND_HOMING_FACE && timer == 0) || kind == KIND_NUISANCE || kind == KIND_HOMING_BOUNCER;
+}
+
+void steerVelocity(int kind, double dx, double dy, double& velX, double& velY) {
     const int d = std::max(std::abs(int32_t(dx)), std::abs(int32_t(dy)));
     if (d == 0) return;   // on the target point there is no direction to turn to: fly on as before
     const double f = speedFactor;
-    double& velX = projectileVelX[slot];
-    double& velY = projectileVelY[slot];
     if (kind == KIND_HOMING_FACE) {
         velX = -dx / d * f * 4.6;
         velY = -dy / d * f * 4.6;
@@ -221,22 +220,29 @@ static void steer(int slot, int kind) {
     velY = std::clamp(velY, double(-limit), double(limit));
 }
 
+static void steer(int slot, int kind) {
+    const int t = steeringTarget(slot);
+    steerVelocity(kind, projectileX[slot] - (playerX[t] + 35), projectileY[slot] - (playerY[t] + 25),
+                  projectileVelX[slot], projectileVelY[slot]);
+}
+
 // Pulls one thing toward the hole when it is between 21 and 399 pixels away (the sum of the axis
 // distances) and moves slower than the limit.
 static void pullToward(double holeX, double holeY, double x, double y, double& velX, double& velY, int limit,
                        double strength) {
     const double f = speedFactor;
     const int d = std::abs(int32_t(holeY - y)) + std::abs(int32_t(holeX - x));
+    if (d <= 20 || d >= 400) return;   // most are out of reach: no speed to work out for them
     const int speed = std::abs(int32_t(velY * 1000 / f)) + std::abs(int32_t(velX * 1000 / f));
-    if (d <= 20 || d >= 400 || speed >= limit) return;
+    if (speed >= limit) return;
     velX += (holeX - x) / d * f * strength;
     velY += (holeY - y) / d * f * strength;
 }
 
 static void pullTowardHole(int hole) {
     const double hx = projectileX[hole], hy = projectileY[hole];
-    for (int j = 1; j <= PROJECTILE_SLOTS; ++j)
-        if (j != hole && projectileKind[j] != KIND_NONE && projectileKind[j] != KIND_BLACK_HOLE)
+    for (int j = nextLiveSlot(1); j <= PROJECTILE_SLOTS; j = nextLiveSlot(j + 1))
+        if (j != hole && projectileKind[j] != KIND_BLACK_HOLE)
             pullToward(hx, hy, projectileX[j], projectileY[j], projectileVelX[j], projectileVelY[j], 33000, 3);
     for (int i = 1; i <= ITEM_SLOTS; ++i)
         if (itemKind[i] != 0) pullToward(hx, hy, itemX[i], itemY[i], itemVelX[i], itemVelY[i], 33000, 1.2);
@@ -259,9 +265,7 @@ static void updateSlot(int slot) {
     projectileY[slot] += projectileVelY[slot];
     keepInsideLevel(slot);
     const int kind = projectileKind[slot];
-    const bool steers = (kind == KIND_HOMING_FACE && projectileTimer[slot] == 0) || kind == KIND_NUISANCE ||
-                        kind == KIND_HOMING_BOUNCER;
-    if (steers) steer(slot, kind);
+    if (steersNow(kind, projectileTimer[slot])) steer(slot, kind);
     if (projectileKind[slot] == KIND_BLACK_HOLE) pullTowardHole(slot);
     if (fallsUnderGravity(projectileKind[slot])) projectileVelY[slot] += speedFactor * speedFactor * 0.25;
     if (projectileTimer[slot] != 0) --projectileTimer[slot];
@@ -274,7 +278,6 @@ static void updateSlot(int slot) {
 
 void updateProjectiles() {
     lockLevelPicture();
-    for (int slot = 1; slot <= PROJECTILE_SLOTS; ++slot)
-        if (projectileKind[slot] != KIND_NONE) updateSlot(slot);
+    for (int slot = nextLiveSlot(1); slot <= PROJECTILE_SLOTS; slot = nextLiveSlot(slot + 1)) updateSlot(slot);
     unlockLevelPicture();
 }

@@ -18,7 +18,20 @@ void clearProjectiles() {
     for (int i = 0; i <= PROJECTILE_SLOTS; ++i) projectileKind[i] = KIND_NONE;
 }
 
+// Pools are mostly empty: eight kinds are looked at in one word.
+int nextLiveSlot(int slot) {
+    for (uint64_t eight = 0; slot + 8 <= PROJECTILE_SLOTS + 1; slot += 8) {
+        std::memcpy(&eight, projectileKind + slot, 8);
+        if (eight != 0) break;
+    }
+    while (slot <= PROJECTILE_SLOTS && projectileKind[slot] == KIND_NONE) ++slot;
+    return slot;
+}
+
+// Every slot, the empty ones too: their velocities are in the dump. At a steady 25 ms a frame both
+// factors are one, and dividing and multiplying by one changes nothing.
 void rescaleProjectileVelocities() {
+    if (previousSpeedFactor == 1.0f && speedFactor == 1.0f) return;
     for (int i = 1; i <= PROJECTILE_SLOTS; ++i) {
         projectileVelX[i] = projectileVelX[i] / previousSpeedFactor * speedFactor;
         projectileVelY[i] = projectileVelY[i] / previousSpeedFactor * speedFactor;
@@ -40,7 +53,7 @@ static void playLaunchSounds(int8_t kind) {
 
 static bool isPlayer(int owner) { return owner >= 1 && owner <= MAX_PLAYERS; }
 
-static int8_t kindAfterCharacterChange(int8_t kind, int8_t owner) {
+int8_t flightKindOf(int8_t kind, int8_t owner) {
     if (isPlayer(owner) && playerCharacter[owner] == 4 && kind >= KIND_PISTOL && kind <= KIND_SHOTGUN)
         return int8_t(kind + (KIND_PISTOL_BULLET - KIND_PISTOL));
     return kind;
@@ -65,22 +78,29 @@ static void randomLaunch(int speedBase, int speedRange, double& velX, double& ve
     velY = (std::cos(a) * s2 - 25) * speedFactor;
 }
 
-// Shots leave from the weapon, 34 pixels along the aim, toward the aim marker of the last frame.
+AimPoint aimPointOf(double x, double y, float angle, double side, double reach) {
+    const double a = angle * degreesToRadians;
+    return {x + 20 + side * reach * std::sin(a), y + 20 + reach * std::cos(a)};
+}
+
+Shot aimedShot(int p, float angle, double side, const AimPoint& marker, int8_t kind, double spreadX, double spreadY) {
+    const AimPoint start = aimPointOf(playerX[p], playerY[p], angle, side, 34);
+    const double velX = (marker.x - (playerX[p] + 25)) * speedFactor + spreadX;
+    const double velY = (marker.y - (playerY[p] + 30)) * speedFactor + spreadY;
+    return {start.x, start.y, velX * kindFactor(kind) + playerVelX[p], velY * kindFactor(kind) + playerVelY[p]};
+}
+
+// Shots leave from the weapon toward the aim marker of the last frame; some spread at random.
 static void launchFromWeapon(int slot, int8_t kind, int p) {
-    const double theta = playerAimAngle[p] * degreesToRadians;
-    const double side = playerFacing[p] == 1 ? -1.0 : 1.0;
-    projectileX[slot] = playerX[p] + 20 + side * 34 * std::sin(theta);
-    projectileY[slot] = playerY[p] + 20 + 34 * std::cos(theta);
-    double velX = (aimMarkerX[p] - (playerX[p] + 25)) * speedFactor;
-    double velY = (aimMarkerY[p] - (playerY[p] + 30)) * speedFactor;
-    if (kind == KIND_CLARITY || kind == KIND_MINIGUN_BULLET || kind == KIND_PELLET || playerPowerTimer[p] != 0) {
-        double spreadX, spreadY;
+    double spreadX = 0, spreadY = 0;
+    if (kind == KIND_CLARITY || kind == KIND_MINIGUN_BULLET || kind == KIND_PELLET || playerPowerTimer[p] != 0)
         randomLaunch(0, 400, spreadX, spreadY);
-        velX += spreadX;
-        velY += spreadY;
-    }
-    projectileVelX[slot] = velX * kindFactor(kind) + playerVelX[p];
-    projectileVelY[slot] = velY * kindFactor(kind) + playerVelY[p];
+    const double side = playerFacing[p] == 1 ? -1.0 : 1.0;
+    const Shot shot = aimedShot(p, playerAimAngle[p], side, {aimMarkerX[p], aimMarkerY[p]}, kind, spreadX, spreadY);
+    projectileX[slot] = shot.x;
+    projectileY[slot] = shot.y;
+    projectileVelX[slot] = shot.velX;
+    projectileVelY[slot] = shot.velY;
 }
 
 static void placeByMode(int slot, uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner) {
@@ -167,7 +187,7 @@ static void setBloodStartValues(int slot, int32_t x, int32_t y, int8_t owner) {
 void spawnProjectile(uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner) {
     const int8_t requestedKind = kind;
     playLaunchSounds(kind);
-    kind = kindAfterCharacterChange(kind, owner);
+    kind = flightKindOf(kind, owner);
     if (kind != requestedKind) restartLaunchSound(kind);   // character 4's bullets have sounds of their own
     const int slot = findFreeSlot();
     if (slot == 0) return;         // a full pool drops the spawn

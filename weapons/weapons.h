@@ -74,7 +74,21 @@ extern int8_t projectileOwner[PROJECTILE_SLOTS + 1];
 extern int32_t projectileTimer[PROJECTILE_SLOTS + 1];
 extern int32_t spawningProjectile;
 void clearProjectiles();
+// The first slot from `slot` on that holds a projectile, PROJECTILE_SLOTS + 1 when none does.
+int nextLiveSlot(int slot);
 void spawnProjectile(uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner);
+// The kind a projectile flies as: character 4's guns shoot bullets of their own.
+int8_t flightKindOf(int8_t kind, int8_t owner);
+// A point reach pixels along the aim of a player box at (x, y); side is 1 facing right, -1 left.
+// At 100 pixels it is the aim marker, at 34 the muzzle.
+struct AimPoint { double x, y; };
+AimPoint aimPointOf(double x, double y, float angle, double side, double reach);
+// Where player p's shot of a (flight) kind starts, at the muzzle of the aim (angle, side), and
+// how fast it goes toward the marker, with the spread (before the kind's launch speed) some shots
+// get at random.
+struct Shot { double x, y, velX, velY; };
+Shot aimedShot(int p, float angle, double side, const AimPoint& marker, int8_t kind, double spreadX = 0,
+               double spreadY = 0);
 // Every velocity in the pool scaled from the previous frame-time factor to the current one.
 void rescaleProjectileVelocities();
 
@@ -82,6 +96,10 @@ void rescaleProjectileVelocities();
 bool keepsMovingAfterImpact(int kind);
 int craterKindOf(int kind);
 bool fallsUnderGravity(int kind);
+// Whether a slot of the kind with this timer steers toward a player in this frame, and the new
+// velocity it steers to; (dx, dy) is from the player's aim point to the projectile.
+bool steersNow(int kind, int32_t timer);
+void steerVelocity(int kind, double dx, double dy, double& velX, double& velY);
 void updateProjectiles();
 
 // ---- damage and craters (damage.cpp)
@@ -91,7 +109,12 @@ void lockLevelPicture();
 void unlockLevelPicture();
 int32_t fullHealthOf(int player);
 bool hitPlayers(int slot);
+// Whether a projectile at (x, y) is inside the box where it hurts a player at (boxX, boxY).
+bool inHitBox(double x, double y, double boxX, double boxY);
 bool touchesTerrain(int slot);
+// The points around a projectile's position that touch the terrain when any of them is solid.
+struct ProjectileProbe { int x, y; };
+constexpr ProjectileProbe terrainProbes[8] = {{15, 15}, {13, 15}, {18, 15}, {15, 13}, {15, 18}, {15, 16}, {19, 17}, {12, 14}};
 void cutCrater(int craterKind, double x, double y);
 void cutFuseCrater(double x, double y);
 

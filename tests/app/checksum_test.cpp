@@ -111,6 +111,7 @@ const std::set<std::string> notMatchState = {
     "endOfMatchTests",                                // the shell's hook, handed over once at start-up
     "lockedSurface", "lockedMemory", "lockedPitch",   // a pixel lock, held only within a pass
     "levelMemory", "levelPitch",                      // the level picture's lock through the projectile update
+    "turnPlayer",                                     // whose turn of the controls pass runs, 0 between passes
 };
 
 // Name and size of every object in a writable section of one object file.
@@ -140,6 +141,9 @@ std::map<std::string, size_t> writableObjects(const std::string& objectFile) {
 }
 
 TEST(ChecksumCoverage, EveryGlobalOfTheMatchAndTheWeaponsIsRegistered) {
+#ifdef TOMUVAKI_SANITIZED
+    GTEST_SKIP() << "the sanitizers pad every global and add their own, so the object files show another layout";
+#endif
     std::ifstream list(TOMUVAKI_CORE_OBJECTS);
     ASSERT_TRUE(list) << TOMUVAKI_CORE_OBJECTS;
     std::map<std::string, size_t> globals;

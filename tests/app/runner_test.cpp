@@ -31,6 +31,12 @@ TEST(ScriptFormat, EveryCommandAndComments) {
                        "at 7 focus 1\n"
                        "at 8 dump first\n"
                        "step 25\n"
+                       "at 9 pad 1 attach\n"
+                       "at 9 pad 4 button dpright down\n"
+                       "at 9 pad 2 axis lefty -32768\n"
+                       "at 9 pad 3 axis righttrigger 32767\n"
+                       "at 9 pad 3 axis leftx -0x10\n"
+                       "at 9 pad 1 detach\n"
                        "at 9 quit\n",
                        error))
         << error;
@@ -59,6 +65,19 @@ TEST(ScriptFormat, BadLinesNameTheirLineNumber) {
         {"at +1 click\n", "test.script:1:"},
         {"at 1 key 0x down\n", "test.script:1:"},
         {"at 1 key 1e down\n", "test.script:1:"},
+        {"at 1 pad\n", "test.script:1:"},
+        {"at 1 pad 0 attach\n", "test.script:1:"},
+        {"at 1 pad 5 attach\n", "test.script:1:"},
+        {"at 1 pad 1 plug\n", "test.script:1:"},
+        {"at 1 pad 1 attach now\n", "test.script:1:"},
+        {"at 1 pad 1 button z down\n", "test.script:1:"},
+        {"at 1 pad 1 button a pressed\n", "test.script:1:"},
+        {"at 1 pad 1 button a\n", "test.script:1:"},
+        {"at 1 pad 1 axis rightx 0\n", "test.script:1:"},
+        {"at 1 pad 1 axis leftx 32768\n", "test.script:1:"},
+        {"at 1 pad 1 axis leftx -32769\n", "test.script:1:"},
+        {"at 1 pad 1 axis leftx --5\n", "test.script:1:"},
+        {"at 1 pad 1 axis leftx\n", "test.script:1:"},
     };
     for (const auto& [script, prefix] : cases) {
         std::string error;
@@ -144,10 +163,50 @@ TEST(HeadlessRun, BadScriptAndBadOptionsExitWithTwo) {
     GameRun run("at 1 click\nat 2 explode\n");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.log().find("script.txt:2:"), std::string::npos) << run.log();
-    for (const char* options : {"--frobnicate", "--frames", "--frames ten", "--step 0", "--window --headless"}) {
+    for (const char* options : {"--frobnicate", "--frames", "--frames ten", "--step 0", "--window --headless",
+                                "--bots 5", "--bots -1", "--bot-skill 0", "--bot-skill 4", "--bot-skill kova"}) {
         GameRun bad(CommandLine{options});
         EXPECT_EQ(bad.exitCode, 2) << options;
         EXPECT_NE(bad.log().find("usage:"), std::string::npos) << options;
+    }
+}
+
+// --help names every option with its meaning and ends at once; --version prints the version.
+TEST(HeadlessRun, HelpAndVersionPrintAndEndWithZero) {
+    GameRun help(CommandLine{"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    const std::string text = help.log();
+    EXPECT_EQ(text.rfind("usage: tomuvaki [--window] [--headless] [--frames N]", 0), 0u) << text;
+    for (const char* option : {"--window ", "--headless ", "--frames N ", "--script FILE ", "--out DIR ", "--step MS ",
+                               "--data DIR ", "--scale MODE ", "--host [PORT] ", "--join ADDRESS[:PORT] ", "--players N ",
+                               "--wait-for N ", "--help ", "--version "}) {
+        const size_t at = text.find(std::string("\n  ") + option);
+        ASSERT_NE(at, std::string::npos) << option;
+        const std::string row = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+        EXPECT_GT(row.size(), std::string(option).size() + 10) << "no meaning given: " << row;
+    }
+    EXPECT_FALSE(std::filesystem::exists(help.directory / "conf.dat"));   // the game never started
+    GameRun version(CommandLine{"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.log(), "tomuvaki 1.1\n");
+}
+
+// A script that is a folder or cannot be opened is refused before the game starts, by its name.
+TEST(HeadlessRun, AScriptThatIsAFolderOrMissingExitsWithTwo) {
+    struct Case {
+        const char* options;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"--script .", "tomuvaki: .: is a folder, not a script file\n"},
+        {"--script /", "tomuvaki: /: is a folder, not a script file\n"},
+        {"--script no-such-script.txt", "tomuvaki: no-such-script.txt: cannot be read\n"},
+    };
+    for (const Case& c : cases) {
+        GameRun run(CommandLine{c.options});
+        EXPECT_EQ(run.exitCode, 2) << c.options;
+        EXPECT_EQ(run.log(), c.line) << c.options;
+        EXPECT_FALSE(std::filesystem::exists(run.directory / "conf.dat")) << c.options;   // the game never started
     }
 }
 

@@ -40,6 +40,7 @@ TEST(MainMenu, StartsWithTheDefaultsAndTheCreditsLineEndsAtTheRightEdge) {
     for (const char* p = CREDITS_TEXT; *p; ++p) codePoints += (*p & 0xC0) != 0x80;
     EXPECT_EQ(codePoints, 22);
     EXPECT_EQ(CREDITS_AT.x + 7 * codePoints + 6, 640);
+    EXPECT_STREQ(VERSION_TEXT, "Tomuvaki v1.1 ");   // made from the program's version: the menu's text stays
 }
 
 TEST(MainMenu, RegionEdgesDoNothingAndTheQuitRegionEndsTheProgram) {
@@ -139,9 +140,9 @@ TEST(SettingsMenu, EveryArrowStopsAtItsEnds) {
         for (int h : hotspots)
             for (int i = 0; i < 21; ++i) s.click(flip += 3, settingsHotspots[h].hotspot);
     };
-    clickEach({0, 3, 4, 7, 8, 10, 12, 14, 16});
+    clickEach({0, 3, 4, 7, 8, 10, 12, 14, 16, 18});
     s.dump(flip + 3, "first");
-    clickEach({1, 2, 5, 6, 9, 11, 13, 15, 17});
+    clickEach({1, 2, 5, 6, 9, 11, 13, 15, 17, 19});
     s.dump(flip + 3, "second");
     s.click(flip + 6, settingsHotspots[HOTSPOT_SETTINGS_BACK].hotspot).quit(flip + 6 + SETTLE);
     GameRun run(s.str());
@@ -157,6 +158,7 @@ TEST(SettingsMenu, EveryArrowStopsAtItsEnds) {
     EXPECT_EQ(first["wallsWear"], 1);
     EXPECT_EQ(first["surprisesEnabled"], 1);
     EXPECT_EQ(first["gameSpeedSetting"], 10);
+    EXPECT_EQ(first["botSkill"], 1);
     EXPECT_EQ(second["screenWidth"], 1024);
     EXPECT_EQ(second["screenHeight"], 768);
     EXPECT_EQ(second["timeLimitMinutes"], 0);
@@ -167,9 +169,11 @@ TEST(SettingsMenu, EveryArrowStopsAtItsEnds) {
     EXPECT_EQ(second["wallsWear"], 0);
     EXPECT_EQ(second["surprisesEnabled"], 0);
     EXPECT_EQ(second["gameSpeedSetting"], 0);
+    EXPECT_EQ(second["botSkill"], 3);
     const std::vector<uint8_t> conf = run.confDat();   // the back button saves too
     ASSERT_EQ(conf.size(), 80u);
     EXPECT_EQ(std::vector<uint8_t>(conf.begin(), conf.begin() + 10), (std::vector<uint8_t>{4, 0, 50, 0, 1, 5, 0, 0, 0, 0}));
+    EXPECT_EQ(conf[51], 3);
 }
 
 TEST(SettingsMenu, TheCommandLinesScaleIsKeptAndConfDatsStandsWithoutOne) {

@@ -3,8 +3,11 @@
 #include "game/settings.h"
 #include "frontend/frontend.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fstream>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -29,6 +32,13 @@ protected:
         EXPECT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
         return readBytes();
     }
+    // Every name in the working folder, sorted.
+    static std::vector<std::string> folderNames() {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     ScratchDirectory scratch;
 };
 
@@ -42,8 +52,10 @@ TEST_F(SettingsFile, TheDefaultsWriteTheirBytes) {
     EXPECT_EQ(player1, (std::vector<uint8_t>{keyUp[1], keyDown[1], keyLeft[1], keyRight[1], keyFire[1], keyJump[1],
                                              keyWeaponChange[1], keyRope[1], keySpareA[1], keySpareB[1]}));
     EXPECT_EQ(bytes[10], 0xC8);
-    for (int i = 50; i < 80; ++i) EXPECT_EQ(bytes[i], 0) << i;
-    EXPECT_FALSE(fs::exists("conf.dat.tmp"));
+    EXPECT_EQ(bytes[51], 2);   // the computer players' skill: "normaali"
+    for (int i = 50; i < 80; ++i)
+        if (i != 51) EXPECT_EQ(bytes[i], 0) << i;
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"conf.dat"}));   // no temporary file left
 }
 
 TEST_F(SettingsFile, EverySettingAndKeyRoundTrips) {
@@ -85,8 +97,9 @@ TEST_F(SettingsFile, ReservedBytesOfAReadFileAreWrittenBack) {
     ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
     ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
     const std::vector<uint8_t> again = readBytes();
-    for (int i = 51; i < 80; ++i) EXPECT_EQ(again[i], uint8_t(i * 3)) << i;
+    for (int i = 52; i < 80; ++i) EXPECT_EQ(again[i], uint8_t(i * 3)) << i;
     EXPECT_EQ(again[50], 0);   // the display scale's byte: 150 is no scale, so sharp stayed and is written
+    EXPECT_EQ(again[51], 2);   // the skill's: 153 is no skill, so "normaali" stayed and is written
     EXPECT_EQ(again[1], 0);
 }
 
@@ -121,6 +134,25 @@ TEST_F(SettingsFile, AnOldFileGivesTheSharpScaleAndABadByteKeepsTheScaleInForce)
     writeBytes(bytes);
     ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
     EXPECT_EQ(displayScale, ScaleMode::Integer);
+}
+
+// The computer players' skill in byte 51: the menu's three values are taken, anything else
+// (the 0 of a file from before there were computer players among them) keeps the skill in force.
+TEST_F(SettingsFile, TheComputerPlayersSkillRoundTrips) {
+    const struct { uint8_t byte; int32_t skill; } cases[] = {{0, 2}, {1, 1}, {2, 2}, {3, 3}, {4, 2}, {255, 2}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes = defaultFile();
+        bytes[51] = c.byte;
+        writeBytes(bytes);
+        botSkill = 2;
+        ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+        EXPECT_EQ(botSkill, c.skill) << int(c.byte);
+    }
+    botSkill = 3;
+    ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
+    botSkill = 1;
+    ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0);
+    EXPECT_EQ(botSkill, 3);
 }
 
 TEST_F(SettingsFile, AMissingFileChangesNothingAndCreatesNothing) {
@@ -248,13 +280,54 @@ TEST_F(SettingsFile, AnEmptyFileChangesNothing) {
     EXPECT_EQ(healthMultiplier, 2);
 }
 
+// A write that stops half way (here at a file size limit of 40 bytes) keeps the old file.
 TEST_F(SettingsFile, AFailedWriteLeavesTheOldFileWhole) {
     const std::vector<uint8_t> before = defaultFile();
-    fs::create_directory("conf.dat.tmp");   // the temporary file cannot be made
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 40;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     killLimit = 5;
-    EXPECT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), -1);
+    const int result = writeSettingsFile(SETTINGS_FILE_NAME);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+    EXPECT_EQ(result, -1);
     EXPECT_EQ(readBytes(), before);
     EXPECT_EQ(killLimit, 5);   // the settings stay in force for the run
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"conf.dat"}));
+}
+
+// A folder in the file's place cannot be replaced: it stays, and no temporary file is left.
+TEST_F(SettingsFile, ARenameThatFailsLeavesNoTemporaryFile) {
+    fs::create_directories("conf.dat/inside");
+    EXPECT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), -1);
+    EXPECT_TRUE(fs::is_directory("conf.dat/inside"));
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"conf.dat"}));
+}
+
+// Links planted where a temporary file might go, and conf.dat itself a link: nothing is written
+// through any of them, and conf.dat ends as a regular file of its own.
+TEST_F(SettingsFile, PlantedLinksAreNeverFollowed) {
+    std::ofstream("victim") << "keep me";
+    fs::create_symlink("victim", "conf.dat.tmp");
+    fs::create_symlink("made-through-a-link", "conf.dat.new");   // dangling: following would create it
+    fs::create_symlink("victim", SETTINGS_FILE_NAME);
+    killLimit = 35;
+    ASSERT_EQ(writeSettingsFile(SETTINGS_FILE_NAME), 0);
+    std::ifstream victim("victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), std::istreambuf_iterator<char>()), "keep me");
+    EXPECT_FALSE(fs::exists("made-through-a-link"));
+    EXPECT_TRUE(fs::is_symlink("conf.dat.tmp"));
+    EXPECT_EQ(fs::read_symlink("conf.dat.tmp"), "victim");
+    EXPECT_FALSE(fs::is_symlink(SETTINGS_FILE_NAME));
+    ASSERT_TRUE(fs::is_regular_file(SETTINGS_FILE_NAME));
+    const std::vector<uint8_t> bytes = readBytes();
+    ASSERT_EQ(bytes.size(), size_t(SETTINGS_RECORD_SIZE));
+    EXPECT_EQ(bytes[2], 35);
+    EXPECT_EQ(fs::status(SETTINGS_FILE_NAME).permissions() & fs::perms::owner_write, fs::perms::owner_write);
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"conf.dat", "conf.dat.new", "conf.dat.tmp", "victim"}));
 }
 
 TEST_F(SettingsFile, AnUnwritablePlaceIsSilentlySkipped) {

@@ -1,6 +1,7 @@
 // The projectile pool and the five spawn modes.
 #include "../support/match_fixture.h"
 #include <cmath>
+#include <vector>
 
 class PoolTest : public MatchFixture {};
 
@@ -281,4 +282,22 @@ TEST_F(PoolSoundTest, TheLumpCutsTheApplesSoundShort) {
     spawnProjectile(SPAWN_SCATTER, 0, 0, 49, 0);
     EXPECT_FALSE(effectPlaying(OMPPU));
     EXPECT_TRUE(effectPlaying(PAIVAS));
+}
+
+// The walk over live slots finds each live slot once, in order, wherever it stands among the
+// words of eight kinds the walk looks at: at a word's first or last kind, at the pool's ends,
+// beside its neighbours.
+TEST_F(PoolTest, TheWalkOverLiveSlotsFindsEveryLiveSlotInOrder) {
+    const std::vector<std::vector<int>> cases = {
+        {}, {1}, {8}, {9}, {16, 17}, {2, 3, 4}, {491}, {492}, {498}, {499}, {1, 499},
+        {491, 492, 493, 494, 495, 496, 497, 498, 499}, {100, 250, 251, 400},
+    };
+    for (const std::vector<int>& live : cases) {
+        clearProjectiles();
+        for (int slot : live) projectileKind[slot] = int8_t(slot % 2 ? 13 : -3);   // a kind below zero is live too
+        std::vector<int> walked;
+        for (int slot = nextLiveSlot(1); slot <= PROJECTILE_SLOTS; slot = nextLiveSlot(slot + 1)) walked.push_back(slot);
+        EXPECT_EQ(walked, live);
+        EXPECT_EQ(nextLiveSlot(500), 500);
+    }
 }

@@ -1,4 +1,6 @@
 // The SDL backend on SDL's dummy display: the pointer's place reaches the game before any click.
+#include "../support/dummy_display.h"
+#include "../support/messages.h"
 #include "app/app.h"
 #include "platform/backend.h"
 #include "platform/messages.h"
@@ -11,16 +13,6 @@
 namespace {
 
 constexpr intptr_t point(int x, int y) { return intptr_t(x | (y << 16)); }
-
-std::vector<Message> drainQueue() {
-    std::vector<Message> taken;
-    Message m;
-    while (peekMessage(&m) && getMessage(&m)) {
-        taken.push_back(m);
-        dispatchMessage(&m);
-    }
-    return taken;
-}
 
 // A move to the place, then the button: what a click where the pointer was not must bring.
 void expectMoveThenButton(const std::vector<Message>& got, intptr_t place, unsigned button) {
@@ -53,16 +45,10 @@ void pushMotion(int x, int y) {
 struct SdlBackend : ::testing::Test {
     std::vector<Message> startUp;
     void start(bool windowed) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        BackendOptions options;
-        options.kind = BackendKind::Sdl;
-        options.windowed = windowed;
-        ASSERT_TRUE(startBackend(options));
-        std::string error;
-        ASSERT_TRUE(backendSetMode(640, 480, error)) << error;
+        startDummyDisplay(windowed);
         registerWindowProcedure(windowProc);
         mouseX = mouseY = -1;
-        startUp = drainQueue();
+        startUp = dispatchWaitingMessages();
     }
     void TearDown() override {
         registerWindowProcedure(nullptr);
@@ -83,19 +69,19 @@ TEST_F(SdlBackend, AClickWithoutMotionIsPrecededByAMoveToItsPlace) {
     start(false);
     clickLatch = 0;
     pushButton(SDL_BUTTON_LEFT, 512, 384);
-    std::vector<Message> got = drainQueue();
+    std::vector<Message> got = dispatchWaitingMessages();
     expectMoveThenButton(got, point(320, 240), WM_LBUTTONDOWN);
     EXPECT_EQ(mouseX, 320);
     EXPECT_EQ(mouseY, 240);
     EXPECT_EQ(clickLatch, 1);
 
     pushButton(SDL_BUTTON_LEFT, 512, 384);   // the same place again: no new move
-    got = drainQueue();
+    got = dispatchWaitingMessages();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].message, WM_LBUTTONDOWN);
 
     pushButton(SDL_BUTTON_RIGHT, 100, 50);
-    expectMoveThenButton(drainQueue(), point(62, 31), WM_RBUTTONDOWN);
+    expectMoveThenButton(dispatchWaitingMessages(), point(62, 31), WM_RBUTTONDOWN);
     EXPECT_EQ(mouseX, 62);
     EXPECT_EQ(mouseY, 31);
 }
@@ -104,13 +90,13 @@ TEST_F(SdlBackend, AClickWhereTheLastMotionEndedAddsNoMove) {
     start(false);
     pushMotion(1023, 767);
     pushButton(SDL_BUTTON_LEFT, 1023, 767);
-    expectMoveThenButton(drainQueue(), point(639, 479), WM_LBUTTONDOWN);
+    expectMoveThenButton(dispatchWaitingMessages(), point(639, 479), WM_LBUTTONDOWN);
 }
 
 TEST_F(SdlBackend, AWindowAtItsOwnSizeMapsOneToOne) {
     start(true);
     pushButton(SDL_BUTTON_LEFT, 100, 50);
-    expectMoveThenButton(drainQueue(), point(100, 50), WM_LBUTTONDOWN);
+    expectMoveThenButton(dispatchWaitingMessages(), point(100, 50), WM_LBUTTONDOWN);
     EXPECT_EQ(mouseX, 100);
     EXPECT_EQ(mouseY, 50);
 }

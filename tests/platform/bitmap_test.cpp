@@ -90,6 +90,22 @@ TEST(BitmapReader, Rle8RunsPastTheEdgesAreDroppedNotWritten) {
     EXPECT_EQ(b.pixels, (std::vector<uint8_t>{0, 0, 1, 1}));
 }
 
+// A colours-used field above 256 reads the full table of 256 and not one entry past it.
+TEST(BitmapReader, ColoursUsedAbove256CountsAs256) {
+    std::vector<Rgb> colours(256);
+    for (int i = 0; i < 256; ++i) colours[size_t(i)] = {uint8_t(i), uint8_t(255 - i), 7};
+    for (uint32_t claimed : {257u, 1000u, 0xFFFFFFFFu}) {
+        std::vector<uint8_t> file = makeBmp(2, 1, colours, {0, 255}, claimed);
+        Bitmap b;
+        std::string error;
+        ASSERT_TRUE(decodeBitmap(file.data(), file.size(), b, error)) << claimed << ": " << error;
+        EXPECT_EQ(b.colourCount, 256) << claimed;
+        EXPECT_EQ(b.colours[255][0], 255) << claimed;
+        EXPECT_EQ(b.colours[255][1], 0) << claimed;
+        EXPECT_EQ(b.pixels, (std::vector<uint8_t>{0, 255})) << claimed;
+    }
+}
+
 struct Malformed {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> spoil;
@@ -111,7 +127,7 @@ TEST(BitmapReader, MalformedPicturesGiveNoBitmapAndOneLine) {
         {"24 bits", [](std::vector<uint8_t>& f) { put16(f, 28, 24); }},
         {"4 bits", [](std::vector<uint8_t>& f) { put16(f, 28, 4); }},
         {"bitfields compression", [](std::vector<uint8_t>& f) { put32(f, 30, 3); }},
-        {"too many colours", [](std::vector<uint8_t>& f) { put32(f, 46, 257); }},
+        {"more colours claimed than a short table holds", [](std::vector<uint8_t>& f) { put32(f, 46, 257); }},
         {"colour table past the end", [](std::vector<uint8_t>& f) { put32(f, 46, 200); }},
         {"pixel offset past the end", [](std::vector<uint8_t>& f) { put32(f, 10, 5000); }},
         {"pixel offset inside the headers", [](std::vector<uint8_t>& f) { put32(f, 10, 20); }},

@@ -103,4 +103,24 @@ TEST(FlipPacing, APromisedWaitThatNeverComesIsFoundOutAndPaced) {
     EXPECT_EQ(pauseAfterFlip(pacer, now += 1000), REFRESH_60 - 1000);
 }
 
+// The system pointer is put at the output pixel in the middle of a frame pixel; the pointer
+// mapped back from there lands on that frame pixel, on every screen.
+TEST(FrameLayout, APointerPutOnAFramePixelMapsBackToIt) {
+    for (const LayoutCase& c : layoutCases) {
+        const FrameLayout layout = layOutFrame(c.mode, c.frameWidth, c.frameHeight, c.outputWidth, c.outputHeight);
+        // A shrunk frame has pixels that no output pixel shows.
+        if (c.outputWidth < c.frameWidth || c.outputHeight < c.frameHeight) continue;
+        for (int x = 0; x < c.frameWidth; ++x) {
+            const OutputPoint at = outputPointOf(layout, c.frameWidth, c.frameHeight, FramePoint{x, x * c.frameHeight / c.frameWidth});
+            const FramePoint back = framePointAt(layout, c.frameWidth, c.frameHeight, at.x, at.y);
+            ASSERT_EQ(back.x, x) << c.what;
+            ASSERT_EQ(back.y, x * c.frameHeight / c.frameWidth) << c.what;
+        }
+    }
+    const FrameLayout menuOnFullHd = layOutFrame(ScaleMode::Sharp, 640, 480, 1920, 1080);
+    const OutputPoint corner = outputPointOf(menuOnFullHd, 640, 480, FramePoint{639, 479});
+    EXPECT_EQ(corner.x, 1678);   // 240 + 1440 * 1279 / 1280
+    EXPECT_EQ(corner.y, 1078);   // 1080 * 959 / 960
+}
+
 }  // namespace

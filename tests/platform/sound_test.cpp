@@ -4,8 +4,11 @@
 #include "platform/backends.h"
 #include "platform/sound.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -158,8 +161,8 @@ TEST_F(Effects, LoopingPlaysUntilStopped) {
 }
 
 // The mixer: a wave at the device rate comes out sample for sample on both channels, and two
-// loud voices saturate instead of wrapping around.
-TEST_F(Effects, MixerOutputsTheSamplesAndSaturates) {
+// loud voices are held below full scale instead of wrapping around or clipping.
+TEST_F(Effects, MixerOutputsTheSamplesAndLimits) {
     std::vector<uint8_t> loud = makeWave(44100, 16, 1, 600);
     for (size_t i = 0; i < 600; ++i) put16(loud, 44 + i * 2, uint16_t(i < 300 ? 1000 + i : 30000));
     Resource more[] = {{"WAV", "LOUD", loud.data(), loud.size()}};
@@ -174,17 +177,97 @@ TEST_F(Effects, MixerOutputsTheSamplesAndSaturates) {
         ASSERT_EQ(out[size_t(i) * 2], 1000 + i) << i;
         ASSERT_EQ(out[size_t(i) * 2 + 1], 1000 + i) << i;
     }
+    EXPECT_EQ(out[2 * 400], 30000);   // one voice alone is below the limit: untouched
     stopEffect(a);
     playEffect(a);
     playEffect(b);
     mixAudio(out.data(), 512);
     EXPECT_EQ(out[0], 2000);
-    EXPECT_EQ(out[2 * 400], 32767);
+    EXPECT_EQ(out[2 * 300], 31000);   // 60000 held to the limit at once
+    EXPECT_EQ(out[2 * 400], 31000);
     mixAudio(out.data(), 512);   // both ended after 600 frames: silence follows
     EXPECT_EQ(out[2 * 100], 0);
     EXPECT_FALSE(effectPlaying(a));
     destroyEffect(a);
     destroyEffect(b);
+}
+
+// Waves of sines at the device rate, for the limiter: one per frequency, amplitude as given.
+struct LimitedMix : Effects {
+    std::vector<std::vector<uint8_t>> waves;
+    std::vector<Resource> resources;
+    std::vector<Effect*> voices;
+    void addSine(double hertz, double amplitude, size_t frames) {
+        std::vector<uint8_t> w = makeWave(44100, 16, 1, frames);
+        for (size_t i = 0; i < frames; ++i)
+            put16(w, 44 + i * 2, uint16_t(int16_t(std::lround(amplitude * std::sin(6.283185307179586 * hertz * double(i) / 44100)))));
+        waves.push_back(std::move(w));
+    }
+    void makeVoices() {
+        names.resize(waves.size());
+        for (size_t i = 0; i < waves.size(); ++i) {
+            names[i] = "SINE" + std::to_string(i);
+            resources.push_back({"WAV", names[i].c_str(), waves[i].data(), waves[i].size()});
+        }
+        installResources(resources.data(), int(resources.size()));
+        for (size_t i = 0; i < waves.size(); ++i) {
+            voices.push_back(createEffect(names[i].c_str(), 1));
+            ASSERT_NE(voices.back(), nullptr);
+        }
+    }
+    // The left channel of the mix, frames long, in device-sized calls.
+    static std::vector<int16_t> mixLeft(size_t frames) {
+        std::vector<int16_t> left, block(512 * 2);
+        while (left.size() < frames) {
+            const size_t n = std::min<size_t>(512, frames - left.size());
+            mixAudio(block.data(), int(n));
+            for (size_t i = 0; i < n; ++i) left.push_back(block[i * 2]);
+        }
+        return left;
+    }
+    void TearDown() override {
+        for (Effect* v : voices) destroyEffect(v);
+        Effects::TearDown();
+    }
+    std::vector<std::string> names;
+};
+
+// Eight loud effects at once: no sample reaches full scale, and the sound never drops out while
+// they play (every 10 ms holds a loud peak).
+TEST_F(LimitedMix, EightLoudEffectsNeitherClipNorDropOut) {
+    for (int i = 0; i < 8; ++i) addSine(220 + 97 * i, 30000, 44100);
+    makeVoices();
+    for (Effect* v : voices) playEffect(v);
+    const std::vector<int16_t> left = mixLeft(44100);
+    const auto [low, high] = std::minmax_element(left.begin(), left.end());
+    EXPECT_GT(*low, -32768);
+    EXPECT_LT(*high, 32767);
+    for (size_t window = 0; window + 441 <= left.size(); window += 441) {
+        int peak = 0;
+        for (size_t i = window; i < window + 441; ++i) peak = std::max(peak, std::abs(int(left[i])));
+        ASSERT_GT(peak, 12000) << "a dip in the 10 ms from frame " << window;
+    }
+}
+
+// A quiet effect alone comes out exactly as without a limiter; after a loud burst over it, the
+// quiet one is back to exact within one and a half seconds of the burst's end.
+TEST_F(LimitedMix, QuietSoundsAreNotPumped) {
+    addSine(440, 6000, 44100 * 4);
+    addSine(300, 30000, 4410);
+    addSine(350, 30000, 4410);
+    makeVoices();
+    std::vector<int16_t> quiet(44100 * 4);
+    for (size_t i = 0; i < quiet.size(); ++i) quiet[i] = int16_t(waves[0][44 + i * 2] | (waves[0][45 + i * 2] << 8));
+    playEffect(voices[0]);
+    const std::vector<int16_t> alone = mixLeft(44100);
+    EXPECT_TRUE(std::equal(alone.begin(), alone.end(), quiet.begin()));
+    playEffect(voices[1]);
+    playEffect(voices[2]);
+    const std::vector<int16_t> after = mixLeft(44100 * 3);
+    const size_t exactFrom = 4410 + 66150;   // the burst's end and 1.5 s more
+    EXPECT_TRUE(std::equal(after.begin() + std::ptrdiff_t(exactFrom), after.end(),
+                           quiet.begin() + std::ptrdiff_t(44100 + exactFrom)));
+    EXPECT_FALSE(std::equal(after.begin(), after.begin() + 4410, quiet.begin() + 44100));   // the burst was heard
 }
 
 TEST_F(Effects, NullEffectIsIgnored) {

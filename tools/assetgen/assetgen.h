@@ -78,7 +78,7 @@ void drawPlainText(Canvas& c, int x, int y, const std::string& utf8, uint8_t col
 
 // ---- writing files (output.cpp)
 void writeBitmap(const std::string& path, const Canvas& c);  // 8-bit BMP with the game palette
-void writePng(const std::string& path, const Canvas& c, int scale = 1, int reduce = 1);
+void writePng(const std::string& path, const Canvas& c, int scale = 1, int reduce = 1, bool blackIsClear = false);
 
 // ---- the pictures
 Canvas drawCharacterSheet(int character);                   // characters.cpp

@@ -1,5 +1,6 @@
 // assetgen DATA: writes every picture the game loads into DATA (levels, menu and prize pictures),
-// the resource pictures under DATA/resources, and review sheets under DATA/review.
+// the resource pictures under DATA/resources, the desktop's icons under DATA/icons and review
+// sheets under DATA/review.
 #include "tools/assetgen/assetgen.h"
 #include "match/match.h"
 #include "weapons/weapons.h"
@@ -23,6 +24,18 @@ static void writePicture(const fs::path& data, Picture picture, const Canvas& c)
 
 static void writeReview(const fs::path& data, Picture picture, const Canvas& c, int reduce = 1) {
     writePng((data / "review" / (fs::u8path(pictureInfo(picture).name).stem().string() + ".png")).string(), c, 1, reduce);
+}
+
+// The desktop's icons: the window icon enlarged by whole factors, in the folders of an icon theme.
+constexpr int DESKTOP_ICON_SCALES[] = {1, 2, 4};
+
+static void writeDesktopIcons(const fs::path& data, const Canvas& icon) {
+    for (int scale : DESKTOP_ICON_SCALES) {
+        const std::string side = std::to_string(icon.width * scale) + "x" + std::to_string(icon.height * scale);
+        const fs::path folder = data / "icons" / side / "apps";
+        fs::create_directories(folder);
+        writePng((folder / "tomuvaki.png").string(), icon, scale, 1, true);
+    }
 }
 
 int main(int argc, char** argv) {
@@ -49,7 +62,9 @@ int main(int argc, char** argv) {
         writePicture(data, Picture::Craters, drawCraterSheet());
         writePicture(data, Picture::HealthBar, drawHealthBar());
         writePicture(data, Picture::Text, pictureCanvas(Picture::Text, AIR_INDEX));
-        writePicture(data, Picture::Icon, drawIcon());
+        const Canvas icon = drawIcon();
+        writePicture(data, Picture::Icon, icon);
+        writeDesktopIcons(data, icon);
         writePicture(data, Picture::Cursor, drawCursor());
 
         const Canvas menu = drawMenuPicture(), prize = drawPrizePicture();

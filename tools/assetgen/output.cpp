@@ -58,19 +58,23 @@ void writeBitmap(const std::string& path, const Canvas& c) {
 }
 
 // scale enlarges every pixel; reduce averages reduce x reduce blocks (previews of big pictures).
-void writePng(const std::string& path, const Canvas& c, int scale, int reduce) {
+// With blackIsClear the picture gets an alpha channel in which black is see-through, as the
+// window icon shows it.
+void writePng(const std::string& path, const Canvas& c, int scale, int reduce, bool blackIsClear) {
     const int width = c.width * scale / reduce, height = c.height * scale / reduce;
-    std::vector<uint8_t> rgb(size_t(width) * height * 3);
+    const int channels = blackIsClear ? 4 : 3;
+    std::vector<uint8_t> pixels(size_t(width) * height * size_t(channels));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            int sum[3] = {}, n = 0;
+            int sum[4] = {}, n = 0;
             for (int dy = 0; dy < reduce; ++dy)
                 for (int dx = 0; dx < reduce; ++dx) {
                     const PaletteColour& p =
                         gamePalette[pixelAt(c, (x * reduce + dx) / scale, (y * reduce + dy) / scale)];
                     sum[0] += p.red, sum[1] += p.green, sum[2] += p.blue, ++n;
+                    sum[3] += (p.red | p.green | p.blue) ? 255 : 0;
                 }
-            for (int k = 0; k < 3; ++k) rgb[(size_t(y) * width + x) * 3 + k] = uint8_t(sum[k] / n);
+            for (int k = 0; k < channels; ++k) pixels[(size_t(y) * width + x) * size_t(channels) + size_t(k)] = uint8_t(sum[k] / n);
         }
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) throw std::runtime_error("cannot write " + path);
@@ -82,10 +86,10 @@ void writePng(const std::string& path, const Canvas& c, int scale, int reduce) {
         throw std::runtime_error("png failed for " + path);
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8, blackIsClear ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, rgb.data() + size_t(y) * width * 3);
+    for (int y = 0; y < height; ++y) png_write_row(png, pixels.data() + size_t(y) * width * size_t(channels));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);

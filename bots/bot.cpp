@@ -1,0 +1,498 @@
+// The computer players' minds: what each notices in its viewport, where it goes (away from what
+// explodes, to health and ammunition, to the opponent or exploring), how it walks, jumps and
+// ropes there, and how it picks a weapon, aims and fires.
+#include "bots/bot.h"
+#include "bots/brain.h"
+#include "match/match.h"
+#include "weapons/item_types.h"
+#include "weapons/weapons.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+const BotSkill botSkills[BOT_SKILL_LEVELS + 1] = {
+    {},
+    /* helppo */ {.reactionMs = 400, .aimErrorDegrees = 14, .bestWeaponPercent = 30},
+    /* normaali */ {.reactionMs = 200, .aimErrorDegrees = 6, .bestWeaponPercent = 65},
+    /* kova */ {.reactionMs = 80, .aimErrorDegrees = 1, .bestWeaponPercent = 95},
+};
+
+constexpr int REFERENCE_FRAME_MS = 25;      // one frame at a frame-time factor of 1
+constexpr int ANGLES = 35;                  // aims 10, 15, ... 180 degrees
+constexpr int ANGLES_PER_FRAME = 6;         // of a sweep through them, tried each frame
+constexpr int STUCK_FRAMES = 40;            // without getting nearer the goal: try the rope
+constexpr int EXPLORE_FRAMES = 500;         // an exploring goal not reached by then is given up
+constexpr int ROPE_AIM_FRAMES = 40;
+constexpr int ROPE_CLIMB_FRAMES = 160;
+constexpr int ROPE_WOUND_FRAMES = 40;       // hanging wound in this long without landing: let go
+constexpr double ROPE_MIN_LIFT = 90;        // a hook nearer above than this is not worth it
+constexpr int SHOT_RANGE = 130;             // nearer than this the bot stops to shoot
+constexpr double LOW_HEALTH = 0.4;          // of full health: go for a health item
+constexpr int BOTTOM_ZONE = 260;            // pixels above the level's bottom where a fall is feared
+constexpr float IDLE_AIM = 150;             // up and forward, ready for the rope
+constexpr int FEAR_MEMORY_FRAMES = 50;
+constexpr double FLEE_DISTANCE = 400;       // how far beyond what it runs from the bot makes for
+
+// Kinds worth running from when they are near: they explode, burn or pull. The number is how
+// near, from middle to middle.
+struct Feared { ProjectileKind kind; int reach; };
+constexpr Feared fearedKinds[] = {
+    {KIND_NUKE, 220},           {KIND_BLACK_HOLE, 300},        {KIND_HAND_GRENADE, 150},
+    {KIND_CONE_GRENADE, 150},   {KIND_GAS_BOMB, 150},          {KIND_PLASTIC_EXPLOSIVE, 170},
+    {KIND_BEAR_TRAP, 90},       {KIND_FIRESTORM, 120},         {KIND_NAPALM, 130},
+    {KIND_NAPALM_FIRE, 90},     {KIND_MUSHROOMS, 130},         {KIND_HOMING_BOUNCER, 150},
+    {KIND_BOUNCY_THING, 130},   {KIND_LAUNCHED_GRENADE, 120},  {KIND_GAS_CLOUD, 90},
+};
+static constexpr std::array<int, KIND_ENTRIES> fearReach = [] {
+    std::array<int, KIND_ENTRIES> t{};
+    for (const Feared& f : fearedKinds) t[f.kind] = f.reach;
+    return t;
+}();
+
+enum class Move : uint8_t { Walk, RopeAim, RopeClimb };
+
+struct Danger { bool near = false; double x = 0, y = 0; };
+
+struct Bot {
+    bool active = false;
+    uint64_t random = 0;
+    const BotSkill* skill = nullptr;
+    int reactionFrames = 0;
+    int seen[PLAYER_SLOTS] = {};        // frames each other player has been in sight in a row
+    int fearedFrames = 0;               // frames something to run from has been in sight
+    Danger fear;                        // what the bot runs from, and for how many frames more
+    int fearLeft = 0;
+    int target = 0;                     // the opponent noticed
+    bool remembers = false;             // where the opponent was last seen
+    double memoryX = 0, memoryY = 0;
+    double goalX = 0, goalY = 0;
+    bool exploring = false;
+    int goalFrames = 0;
+    double nearest = 0;                 // the nearest the bot has come to its goal
+    int stuckFrames = 0;
+    Move move = Move::Walk;
+    int moveFrames = 0;
+    int failures = 0;                   // ways tried in a row that did not work out
+    double ropeStartY = 0;              // where the bot stood when it took to the rope
+    int woundFrames = 0;
+    float ropeAngle = IDLE_AIM;
+    uint8_t ropeFacing = 2;
+    int sweep = 0;                      // the next angle of the aim sweep
+    bool sweepHit = false;
+    float sweepAngle = 0;
+    bool aimFound = false;              // the last whole sweep found a shot that hits
+    float aimAngle = 90;
+    double aimError = 0;
+    int wantedSlot = 1;
+    int weaponFrames = 0;
+    BotActions last;
+};
+static Bot bots[PLAYER_SLOTS];
+
+// ---- the bot's own generator (splitmix64)
+static uint64_t nextRandom(Bot& b) {
+    uint64_t z = (b.random += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+static int randomBelow(Bot& b, int n) { return n <= 0 ? 0 : int(nextRandom(b) % uint64_t(n)); }
+static double randomBetween(Bot& b, double low, double high) {
+    return low + (high - low) * double(nextRandom(b) >> 11) / double(1ull << 53);
+}
+
+void startComputerPlayer(int p, uint32_t launchTick, int skill) {
+    Bot& b = bots[p];
+    b = Bot{};
+    b.active = true;
+    b.random = uint64_t(launchTick) * 0x100000001B3ull + uint64_t(p);
+    b.skill = &botSkills[std::clamp(skill, BOT_SKILL_EASY, BOT_SKILL_HARD)];
+    b.reactionFrames = std::max(1, b.skill->reactionMs / REFERENCE_FRAME_MS);
+}
+
+void stopComputerPlayers() {
+    for (Bot& b : bots) b.active = false;
+}
+
+// ---- helpers on the player's box
+static double middleX(int p) { return playerX[p] + PLAYER_SIZE / 2; }
+static double middleY(int p) { return playerY[p] + PLAYER_SIZE / 2; }
+static void hold(BotActions& a, PlayerAction action) { a.held[action] = true; }
+// Keys that act on being pressed, not on being held, are let go between presses.
+static void press(const Bot& b, BotActions& a, PlayerAction action) {
+    if (!b.last.held[action]) a.held[action] = true;
+}
+
+static bool groundBelow(const Sight& s, int p) {
+    const int x = int(playerX[p]), y = int(playerY[p]);
+    for (int dy = 56; dy <= 66; dy += 2)
+        for (int dx = 20; dx <= 50; dx += 10)
+            if (solidInSight(s, x + dx, y + dy)) return true;
+    return false;
+}
+
+static bool wallAhead(const Sight& s, int p, int dir) {
+    const int x = int(playerX[p]) + (dir > 0 ? 64 : 6), y = int(playerY[p]);
+    for (int dy = 14; dy <= 50; dy += 6)
+        if (solidInSight(s, x, y + dy)) return true;
+    return false;
+}
+
+// Nothing to stand on ahead down to the level's deadly bottom, as far as the view shows.
+static bool deadlyDropAhead(const Sight& s, int p, int dir) {
+    const int x = int(playerX[p]) + 35 + dir * 45;
+    const int bottom = std::min(s.bottom, levelHeight);
+    if (bottom < levelHeight - 60) return false;     // the bottom is out of sight: no telling
+    for (int y = int(playerY[p]) + 60; y < bottom - 60; y += 4)
+        if (solidInSight(s, x, y)) return false;
+    return true;
+}
+
+// Ground a short fall below the feet, a little ahead.
+static bool landingAhead(const Sight& s, int p, int dir) {
+    const int x = int(playerX[p]) + 35 + dir * 30, y = int(playerY[p]) + 60;
+    for (int dy = 0; dy < 120; dy += 4)
+        if (solidInSight(s, x, y + dy)) return true;
+    return false;
+}
+
+// ---- noticing
+static void notice(Bot& b, int p, const Sight& s) {
+    b.target = 0;
+    double best = 1e9;
+    for (int o = 1; o <= playerCount; ++o) {
+        const bool visible = o != p && playerDeathTimer[o] == 0 && boxInSight(s, playerX[o], playerY[o], PLAYER_SIZE, PLAYER_SIZE);
+        b.seen[o] = visible ? b.seen[o] + 1 : 0;
+        if (b.seen[o] < b.reactionFrames) continue;
+        const double d = std::hypot(middleX(o) - middleX(p), middleY(o) - middleY(p));
+        if (d < best) {
+            best = d;
+            b.target = o;
+        }
+    }
+    if (b.target) {
+        b.remembers = true;
+        b.memoryX = playerX[b.target];
+        b.memoryY = playerY[b.target];
+    }
+}
+
+
+static Danger nearestDanger(Bot& b, int p, const Sight& s) {
+    Danger d;
+    double best = 1e9;
+    for (int i = 1; i <= PROJECTILE_SLOTS; ++i) {
+        const int kind = projectileKind[i];
+        if (kind <= KIND_NONE || fearReach[kind] == 0) continue;
+        if (!boxInSight(s, projectileX[i], projectileY[i], 30, 30)) continue;
+        const double dx = projectileX[i] + 15 - middleX(p), dy = projectileY[i] + 15 - middleY(p);
+        const double distance = std::hypot(dx, dy);
+        if (distance >= fearReach[kind] || distance >= best) continue;
+        best = distance;
+        d = {true, projectileX[i] + 15, projectileY[i] + 15};
+    }
+    b.fearedFrames = d.near ? b.fearedFrames + 1 : 0;
+    if (d.near && b.fearedFrames >= b.reactionFrames) {   // noticed: remembered a while out of sight
+        b.fear = d;
+        b.fearLeft = FEAR_MEMORY_FRAMES;
+    }
+    if (b.fearLeft == 0) return {};
+    --b.fearLeft;
+    return b.fear;
+}
+
+// ---- items
+static bool usableItem(int p, int type, bool wantHealth) {
+    const ItemType* t = findItemType(type);
+    if (!t) return false;
+    switch (t->effect) {
+    case ITEM_HEALTH: return wantHealth || playerHealth[p] < fullHealthOf(p);
+    case ITEM_AMMO_PACK:
+    case ITEM_POWER_UP:
+    case ITEM_HEALING_BOUNCER: return !wantHealth;
+    case ITEM_AMMUNITION: return !wantHealth && t->character == playerCharacter[p];
+    case ITEM_SURPRISE: return false;
+    }
+    return false;
+}
+
+// The nearest item in sight worth going for; false when there is none.
+static bool itemToFetch(int p, const Sight& s, bool healthOnly, double& x, double& y) {
+    double best = 1e9;
+    for (int i = 1; i <= ITEM_SLOTS; ++i) {
+        if (itemKind[i] == 0 || !boxInSight(s, itemX[i], itemY[i], ITEM_SIZE, ITEM_SIZE)) continue;
+        if (!usableItem(p, itemKind[i], healthOnly) || (healthOnly && findItemType(itemKind[i])->effect != ITEM_HEALTH))
+            continue;
+        const double d = std::hypot(itemX[i] - playerX[p], itemY[i] - playerY[p]);
+        if (d >= best) continue;
+        best = d;
+        x = itemX[i] - 10;     // where the player's box takes it
+        y = itemY[i] - 10;
+    }
+    return best < 1e9;
+}
+
+// ---- the goal
+static void setGoal(Bot& b, int p, double x, double y, bool exploring) {
+    const bool fresh = std::abs(x - b.goalX) > 60 || std::abs(y - b.goalY) > 60 || exploring != b.exploring;
+    b.goalX = x;
+    b.goalY = y;
+    b.exploring = exploring;
+    if (!fresh) return;
+    b.goalFrames = 0;
+    b.stuckFrames = 0;
+    b.nearest = std::hypot(x - playerX[p], y - playerY[p]);
+}
+
+static void exploreSomewhere(Bot& b, int p) {
+    const double x = randomBetween(b, 100, std::max(101, levelWidth - 170));
+    const double y = randomBetween(b, 100, std::max(101, levelHeight - BOTTOM_ZONE - 70));
+    setGoal(b, p, x, y, true);
+}
+
+static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
+    double x, y;
+    if (danger.near) {
+        setGoal(b, p, danger.x + (middleX(p) < danger.x ? -FLEE_DISTANCE : FLEE_DISTANCE), playerY[p] - 40, false);
+    } else if (playerHealth[p] < fullHealthOf(p) * LOW_HEALTH && itemToFetch(p, s, true, x, y)) {
+        setGoal(b, p, x, y, false);
+    } else if (b.target) {
+        // Near enough to hit, the bot stands; otherwise it closes in, up to a body's width away.
+        const int t = b.target;
+        const double across = playerX[t] - playerX[p];
+        const bool inRange = (std::abs(across) < SHOT_RANGE && b.aimFound) || std::abs(across) < PLAYER_SIZE;
+        const double side = across < 0 ? 1 : -1;
+        setGoal(b, p, inRange ? playerX[p] : playerX[t] + side * PLAYER_SIZE, inRange ? playerY[p] : playerY[t], false);
+    } else if (itemToFetch(p, s, false, x, y)) {
+        setGoal(b, p, x, y, false);
+    } else if (b.remembers) {
+        setGoal(b, p, b.memoryX, b.memoryY, false);
+        if (std::hypot(b.memoryX - playerX[p], b.memoryY - playerY[p]) < 60) b.remembers = false;
+    } else if (!b.exploring || b.goalFrames > EXPLORE_FRAMES ||
+               std::hypot(b.goalX - playerX[p], b.goalY - playerY[p]) < 80) {
+        exploreSomewhere(b, p);
+    }
+    ++b.goalFrames;
+}
+
+// ---- the rope
+// Where the rope would hook from here at an aim, by the same line the rope flies; false when it
+// hooks nothing in sight.
+static bool ropeHook(const Sight& s, int p, float angle, uint8_t facing, double& hookX, double& hookY) {
+    const AimPoint m = aimPointOf(playerX[p], playerY[p], angle, facing == 1 ? -1.0 : 1.0, 100);
+    const double dx = m.x - (playerX[p] + 25), dy = m.y - (playerY[p] + 30);
+    const double steps = std::max(std::abs(dx), std::abs(dy));
+    double x = playerX[p] + 25, y = playerY[p] + 30;
+    for (int i = 0; i < 800 && boxInSight(s, x, y, 1, 1); ++i) {
+        if (solidInSight(s, int(x), int(y))) {
+            hookX = x;
+            hookY = y;
+            return true;
+        }
+        x += dx / steps;
+        y += dy / steps;
+    }
+    return false;
+}
+
+// The aim whose hook lifts the bot highest and furthest toward its goal; false when no hook in
+// sight is high enough to be worth climbing.
+static bool bestRopeAim(Bot& b, int p, const Sight& s, int dir) {
+    bool found = false;
+    double best = 0;
+    for (const uint8_t facing : {uint8_t(1), uint8_t(2)})
+        for (float angle = 180; angle >= 110; angle -= 5) {
+            double x, y;
+            if (!ropeHook(s, p, angle, facing, x, y)) continue;
+            const double lift = playerY[p] + 30 - y;
+            const double score = lift + 0.5 * dir * (x - (playerX[p] + 25));
+            if (lift < ROPE_MIN_LIFT || score <= best) continue;
+            best = score;
+            b.ropeAngle = angle;
+            b.ropeFacing = facing;
+            found = true;
+        }
+    return found;
+}
+
+// A way that did not work out: after a few, an exploring bot goes somewhere else.
+static void failedWay(Bot& b, int p) {
+    b.move = Move::Walk;
+    b.stuckFrames = 0;
+    if (++b.failures >= 2 && b.exploring) {
+        b.failures = 0;
+        exploreSomewhere(b, p);
+    }
+}
+
+static void startRope(Bot& b, int p, const Sight& s, int dir) {
+    b.stuckFrames = 0;
+    if (!bestRopeAim(b, p, s, dir)) {
+        failedWay(b, p);
+        return;
+    }
+    b.move = Move::RopeAim;
+    b.moveFrames = 0;
+    b.ropeStartY = playerY[p];
+}
+
+static void aimToward(int p, float angle, BotActions& a) {
+    if (playerAimAngle[p] < angle - 2.5f) hold(a, ACTION_UP);
+    else if (playerAimAngle[p] > angle + 2.5f) hold(a, ACTION_DOWN);
+}
+
+static void face(int p, uint8_t facing, BotActions& a) {
+    if (playerFacing[p] != facing) hold(a, facing == 1 ? ACTION_LEFT : ACTION_RIGHT);
+}
+
+static void aimRope(Bot& b, int p, BotActions& a) {
+    face(p, b.ropeFacing, a);
+    aimToward(p, b.ropeAngle, a);
+    if (playerFacing[p] == b.ropeFacing && std::abs(playerAimAngle[p] - b.ropeAngle) <= 2.5f) {
+        press(b, a, ACTION_ROPE);
+        b.move = Move::RopeClimb;
+        b.moveFrames = 0;
+    } else if (b.moveFrames > ROPE_AIM_FRAMES) {
+        failedWay(b, p);
+    }
+}
+
+// Wound in toward the hook and swinging toward the goal, the bot lets go once it stands higher
+// than it started or is above its goal; hanging wound in for long, it gives up.
+static void climbRope(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
+    if (!ropeAttached[p]) {
+        if (b.moveFrames > 2) failedWay(b, p);    // it found nothing to hook
+        return;
+    }
+    hold(a, ACTION_UP);
+    if (dir) hold(a, dir > 0 ? ACTION_RIGHT : ACTION_LEFT);
+    const bool higher = playerY[p] < b.ropeStartY - 40;
+    const bool landed = higher && groundBelow(s, p) && b.moveFrames > 12;
+    const bool overGoal = higher && playerY[p] < b.goalY && dir != 0 && landingAhead(s, p, dir);
+    b.woundFrames = ropeLength[p] <= 62 ? b.woundFrames + 1 : 0;
+    if (landed || overGoal) {
+        press(b, a, ACTION_ROPE);
+        b.move = Move::Walk;
+        b.stuckFrames = 0;
+        b.failures = 0;
+    } else if (b.woundFrames > ROPE_WOUND_FRAMES || b.moveFrames > ROPE_CLIMB_FRAMES) {
+        press(b, a, ACTION_ROPE);
+        failedWay(b, p);
+    }
+}
+
+// ---- walking
+static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
+    const bool onGround = groundBelow(s, p);
+    const double dy = b.goalY - playerY[p];
+    if (dir) hold(a, dir > 0 ? ACTION_RIGHT : ACTION_LEFT);
+    if (onGround && dir && (wallAhead(s, p, dir) || deadlyDropAhead(s, p, dir))) hold(a, ACTION_JUMP);
+    if (onGround && dy < -60 && std::abs(b.goalX - playerX[p]) < 250) hold(a, ACTION_JUMP);
+    const bool sinking = !onGround && playerVelY[p] > 0 && playerY[p] > levelHeight - BOTTOM_ZONE;
+    if (sinking || b.stuckFrames > STUCK_FRAMES) startRope(b, p, s, dir == 0 ? 1 : dir);
+}
+
+static void moveToGoal(Bot& b, int p, const Sight& s, BotActions& a) {
+    const double dx = b.goalX - playerX[p];
+    const int dir = dx > 8 ? 1 : dx < -8 ? -1 : 0;
+    const double distance = std::hypot(dx, b.goalY - playerY[p]);
+    if (distance < b.nearest - 2) {
+        b.nearest = distance;
+        b.stuckFrames = 0;
+    } else if (distance > 40) {
+        ++b.stuckFrames;
+    }
+    ++b.moveFrames;
+    switch (b.move) {
+    case Move::Walk: walk(b, p, s, dir, a); break;
+    case Move::RopeAim: aimRope(b, p, a); break;
+    case Move::RopeClimb: climbRope(b, p, s, dir, a); break;
+    }
+}
+
+// ---- weapons and aim
+static int weaponScore(int p, int slot) {
+    const int kind = flightKindOf(int8_t(weaponKindOf(p, slot)), int8_t(p));
+    static constexpr int craterBonus[] = {0, 20, 60, 150};
+    return kindHitDamage[kind] + craterBonus[kindInfo(kind).crater];
+}
+
+static void chooseWeapon(Bot& b, int p, BotActions& a) {
+    if (++b.weaponFrames >= 100 || roundsOf(p, b.wantedSlot) <= 0) {
+        b.weaponFrames = 0;
+        int best = 0;
+        for (int slot = 1; slot <= WEAPON_SLOTS; ++slot)
+            if (roundsOf(p, slot) > 0 && (best == 0 || weaponScore(p, slot) > weaponScore(p, best))) best = slot;
+        if (best != 0 && randomBelow(b, 100) >= b.skill->bestWeaponPercent) {
+            const int other = 1 + randomBelow(b, WEAPON_SLOTS);
+            if (roundsOf(p, other) > 0) best = other;
+        }
+        if (best != 0) b.wantedSlot = best;
+    }
+    if (playerWeaponSlot[p] != b.wantedSlot && roundsOf(p, b.wantedSlot) > 0) press(b, a, ACTION_WEAPON_CHANGE);
+}
+
+// A few more angles of the sweep; at its end the best hit, nearest the aim in hand, is the aim.
+static void sweepAims(Bot& b, int p, const Sight& s, uint8_t facing) {
+    for (int n = 0; n < ANGLES_PER_FRAME; ++n) {
+        const float angle = float(10 + 5 * b.sweep);
+        if (shotWouldHit(s, p, playerWeaponSlot[p], angle, facing, b.target) &&
+            (!b.sweepHit || std::abs(angle - playerAimAngle[p]) < std::abs(b.sweepAngle - playerAimAngle[p]))) {
+            b.sweepHit = true;
+            b.sweepAngle = angle;
+        }
+        if (++b.sweep < ANGLES) continue;
+        b.sweep = 0;
+        b.aimFound = b.sweepHit;
+        if (b.sweepHit && std::abs(b.sweepAngle - b.aimAngle) > 2.5f) {
+            b.aimAngle = b.sweepAngle;
+            b.aimError = randomBetween(b, -b.skill->aimErrorDegrees, b.skill->aimErrorDegrees);
+        }
+        b.sweepHit = false;
+    }
+}
+
+static void fight(Bot& b, int p, const Sight& s, BotActions& a) {
+    const int t = b.target;
+    const double across = middleX(t) - middleX(p);
+    const uint8_t facing = std::abs(across) < 25 ? playerFacing[p] : across < 0 ? 1 : 2;   // straight above or below: either
+    sweepAims(b, p, s, facing);
+    if (!a.held[ACTION_LEFT] && !a.held[ACTION_RIGHT]) face(p, facing, a);
+    if (ropeAttached[p]) return;             // the aim keys wind the rope now
+    const float wanted = std::clamp(float(b.aimAngle + b.aimError), 10.0f, 180.0f);
+    if (b.aimFound) aimToward(p, wanted, a);
+    const bool aimed = b.aimFound && std::abs(playerAimAngle[p] - wanted) <= 2.5f;
+    const bool hits = shotWouldHit(s, p, playerWeaponSlot[p], playerAimAngle[p], playerFacing[p], t);
+    if (playerFacing[p] == facing && (hits || aimed) && roundsOf(p, playerWeaponSlot[p]) > 0) hold(a, ACTION_FIRE);
+}
+
+BotActions decideBotActions(int p) {
+    Bot& b = bots[p];
+    BotActions a;
+    if (!b.active) return a;
+    if (playerDeathTimer[p] != 0) {
+        b.move = Move::Walk;
+        b.last = a;
+        return a;
+    }
+    const Sight s = sightOf(p);
+    notice(b, p, s);
+    const Danger danger = nearestDanger(b, p, s);
+    chooseGoal(b, p, s, danger);
+    moveToGoal(b, p, s, a);
+    if (b.target && b.move == Move::Walk && !danger.near) fight(b, p, s, a);
+    else if (b.move == Move::Walk && !ropeAttached[p]) aimToward(p, IDLE_AIM, a);
+    chooseWeapon(b, p, a);
+    b.last = a;
+    return a;
+}
+
+void computerPlayerKeys(uint8_t keys[256]) {
+    for (int p = 1; p <= playerCount; ++p) {
+        if (!bots[p].active) continue;
+        const BotActions a = decideBotActions(p);
+        for (int action = 0; action < PLAYER_ACTIONS; ++action)
+            if (a.held[action]) holdAction(keys, p, PlayerAction(action));
+    }
+}

@@ -1,0 +1,23 @@
+// The computer players' senses and aim, shared by their files: what one viewport shows, and the
+// flight of a shot worked out ahead by the game's own tables and steering.
+#pragma once
+#include <cstdint>
+
+// The part of the level a player's camera shows, in level pixels, right and bottom exclusive.
+struct Sight {
+    int left, top, right, bottom;
+};
+Sight sightOf(int player);
+// Whether any of a box of w x h at (x, y) is in sight.
+bool boxInSight(const Sight& sight, double x, double y, int w, int h);
+// The level picture as the viewport shows it: outside the level is solid, what lies out of sight
+// is taken for empty space.
+bool solidInSight(const Sight& sight, int x, int y);
+
+// The way a shot of a weapon slot would go from where player p stands, aimed at angle with the
+// facing given (1 left, 2 right): whether it would hurt the target player, worked out frame by
+// frame through what is in sight.
+bool shotWouldHit(const Sight& sight, int player, int slot, float angle, uint8_t facing, int target);
+// The kind a weapon slot of player p shoots, and whether it has rounds.
+int weaponKindOf(int player, int slot);
+int32_t roundsOf(int player, int slot);

@@ -1,0 +1,35 @@
+// Computer players in a small match: the match fixture's level drawn with ground, walls and
+// slabs, a computer player started on a player, and whole frames played with its keys.
+#pragma once
+#include "../support/match_fixture.h"
+#include "bots/bot.h"
+#include <vector>
+
+class BotFixture : public MatchFixture {
+protected:
+    void SetUp() override {
+        MatchFixture::SetUp();
+        stopComputerPlayers();
+    }
+
+    void TearDown() override {
+        stopComputerPlayers();
+        MatchFixture::TearDown();
+    }
+
+    static void makeComputerPlayer(int p, int skill = BOT_SKILL_HARD, uint32_t launchTick = 100000) {
+        startComputerPlayer(p, launchTick, skill);
+    }
+
+    // One frame as the main loop plays it: the computer players' keys, the controls, the frame.
+    static void playFrame() {
+        uint8_t keys[256] = {};
+        computerPlayerKeys(keys);
+        for (int code = 1; code < 256; ++code) setKeyMatrix(code, keys[code] != 0);
+        runControls();
+        runFrame();
+    }
+
+    // The floor of the whole level, its top at y.
+    static void floorAt(int y) { fillLevel(0, y, FIXTURE_W, FIXTURE_H); }
+};

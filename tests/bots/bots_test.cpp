@@ -1,0 +1,174 @@
+// Computer players: they climb, fire, run from what explodes, play the same match the same way
+// and press only their own player's keys.
+#include "bot_fixture.h"
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr int FLOOR_Y = 700;
+
+// A pit 260 pixels wide between walls 240 high, with a slab above its right rim: too deep to
+// jump out of, but the slab holds a rope.
+class WalledPit : public BotFixture {
+protected:
+    void SetUp() override {
+        BotFixture::SetUp();
+        floorAt(FLOOR_Y);
+        fillLevel(0, FLOOR_Y - 240, 400, FLOOR_Y);          // the ground left of the pit
+        fillLevel(660, FLOOR_Y - 240, FIXTURE_W, FLOOR_Y);  // and right of it
+        fillLevel(560, FLOOR_Y - 480, 900, FLOOR_Y - 440);  // the slab
+        playerCharacter[1] = 4;                           // the one who hardly jumps
+        resetCharacterHealth();
+        place(1, 500, FLOOR_Y - 80);
+        place(2, 1100, 40);                               // far out of sight
+        makeComputerPlayer(1);
+    }
+    static void resetCharacterHealth() { setPlayerCount(2); }
+    static bool outOfThePit() { return playerY[1] + 55 < FLOOR_Y - 240 && (playerX[1] > 640 || playerX[1] < 360); }
+};
+
+TEST_F(WalledPit, TheBotClimbsOutWithTheRope) {
+    bool roped = false;
+    int frame = 0;
+    for (; frame < 3000 && !outOfThePit(); ++frame) {
+        playFrame();
+        roped = roped || ropeAttached[1];
+    }
+    EXPECT_TRUE(outOfThePit()) << "still at " << playerX[1] << ", " << playerY[1];
+    EXPECT_TRUE(roped);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int GROUND_Y = 600;
+
+// Flat ground across the level, the computer player standing on it.
+class FlatGround : public BotFixture {
+protected:
+    void SetUp() override {
+        BotFixture::SetUp();
+        giveCharactersPictures();
+        floorAt(GROUND_Y);
+        place(1, 400, GROUND_Y - 60);
+        place(2, 1100, 40);
+    }
+    static bool ownShotFlying() {
+        for (int i = 1; i <= PROJECTILE_SLOTS; ++i)
+            if (projectileKind[i] != KIND_NONE && projectileOwner[i] == 1 && !isEffect(projectileKind[i])) return true;
+        return false;
+    }
+};
+
+// Each character with its first weapon, the opponent in line of sight on the same ground.
+class FiresAtAnOpponentInSight : public FlatGround, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FiresAtAnOpponentInSight, AndHitsHim) {
+    playerCharacter[1] = uint8_t(GetParam());
+    setPlayerCount(2);
+    place(2, 470, GROUND_Y - 60);
+    makeComputerPlayer(1);
+    const int32_t before = playerHealth[2];
+    bool fired = false;
+    for (int frame = 0; frame < 120 && playerHealth[2] == before; ++frame) {
+        playFrame();
+        fired = fired || ownShotFlying();
+    }
+    EXPECT_TRUE(fired);
+    EXPECT_LT(playerHealth[2], before);
+}
+INSTANTIATE_TEST_SUITE_P(EveryCharacter, FiresAtAnOpponentInSight, ::testing::Values(1, 2, 3, 4, 5));
+
+TEST_F(FlatGround, NoShotAtAnOpponentOutOfSight) {
+    place(2, 900, GROUND_Y - 60);   // 500 pixels away: beyond the viewport's half width
+    makeComputerPlayer(1);
+    for (int frame = 0; frame < 60; ++frame) {
+        playFrame();
+        ASSERT_FALSE(ownShotFlying()) << "frame " << frame;
+        place(2, 900, GROUND_Y - 60);
+    }
+}
+
+// A live nuke beside the bot (held where it is, so it never goes off) drives it away.
+TEST_F(FlatGround, MovesAwayFromALiveNuke) {
+    for (const int side : {1, -1}) {
+        SCOPED_TRACE(side);
+        place(1, 500, GROUND_Y - 60);
+        makeComputerPlayer(1);
+        const double nukeX = 500 + 35 + side * 60, nukeY = GROUND_Y - 120;
+        for (int frame = 0; frame < 60; ++frame) {
+            place(1, KIND_NUKE, nukeX, nukeY, 0, 0, 2);
+            playFrame();
+        }
+        EXPECT_GT(std::abs(playerX[1] + 35 - nukeX), 160);
+        EXPECT_EQ(playerX[1] < 500, side > 0);
+    }
+}
+
+// The same match from the same start twice: the same actions, frame by frame.
+class TwoBotsMatch : public BotFixture {
+protected:
+    std::vector<std::vector<bool>> play() {
+        SetUp();
+        floorAt(GROUND_Y);
+        fillLevel(300, GROUND_Y - 150, 500, GROUND_Y);
+        fillLevel(700, GROUND_Y - 300, 760, GROUND_Y - 260);
+        place(1, 150, GROUND_Y - 60);
+        place(2, 650, GROUND_Y - 60);
+        lastTimingTick = lastPeriodicTick = headlessClock();   // the frame timing starts afresh too
+        makeComputerPlayer(1, BOT_SKILL_HARD, 123456);
+        makeComputerPlayer(2, BOT_SKILL_EASY, 123456);
+        std::vector<std::vector<bool>> actions;
+        for (int frame = 0; frame < 600; ++frame) {
+            uint8_t keys[256] = {};
+            computerPlayerKeys(keys);
+            actions.emplace_back(keys, keys + 256);
+            for (int code = 1; code < 256; ++code) setKeyMatrix(code, keys[code] != 0);
+            runControls();
+            runFrame();
+        }
+        TearDown();
+        return actions;
+    }
+};
+
+TEST_F(TwoBotsMatch, TheSameMatchTwiceGivesTheSameActions) {
+    TearDown();
+    const auto first = play();
+    const auto second = play();
+    ASSERT_EQ(first.size(), second.size());
+    std::set<std::vector<bool>> different(first.begin(), first.end());
+    EXPECT_GT(different.size(), 10u);   // they did play: many different key sets
+    for (size_t frame = 0; frame < first.size(); ++frame) ASSERT_EQ(first[frame], second[frame]) << "frame " << frame;
+    SetUp();
+}
+
+// Computer players 3 and 4 among four: every key they hold is one of their own.
+TEST_F(FlatGround, PressesOnlyItsOwnPlayersKeys) {
+    for (int p = 1; p <= 4; ++p) playerCharacter[p] = uint8_t(p);
+    setPlayerCount(4);
+    for (int p = 1; p <= 4; ++p) place(p, 100.0 + 200 * p, GROUND_Y - 60);
+    makeComputerPlayer(3);
+    makeComputerPlayer(4);
+    std::set<int> own, seen;
+    for (const int p : {3, 4})
+        for (const uint8_t* table : {keyUp, keyDown, keyLeft, keyRight, keyJump, keyWeaponChange, keyFire, keyRope})
+            own.insert(table[p]);
+    for (int frame = 0; frame < 400; ++frame) {
+        uint8_t keys[256] = {};
+        computerPlayerKeys(keys);
+        for (int code = 0; code < 256; ++code) {
+            if (!keys[code]) continue;
+            ASSERT_TRUE(own.count(code)) << "key " << code << " at frame " << frame;
+            seen.insert(code);
+        }
+        for (int code = 1; code < 256; ++code) setKeyMatrix(code, keys[code] != 0);
+        runControls();
+        runFrame();
+    }
+    EXPECT_GT(seen.size(), 3u);
+}
+
+}  // namespace

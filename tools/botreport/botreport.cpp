@@ -1,0 +1,206 @@
+// How well the computer players play: whole matches on the headless backend, in this process,
+// at the default settings and 25 ms a frame, with a computer player as player 1 against an idle
+// player, a player pressing random keys, or another computer player. Prints one line of figures.
+//
+//   botreport --level 1|2|3 --against idle|random|easy|normal|hard [--skill 1|2|3] [--matches N]
+//             [--minutes M] [--first K] [--character C] [--other-character C]
+#include "app/app.h"
+#include "app/pictures.h"
+#include "bots/bot.h"
+#include "game/actions.h"
+#include "game/settings.h"
+#include "match/match.h"
+#include "platform/backend.h"
+#include "platform/bitmap.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/messages.h"
+#include "weapons/weapons.h"
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int FRAMES_PER_MINUTE = 60000 / 25;
+constexpr int BOT = 1, OTHER = 2;
+
+enum class Opponent { Idle, Random, Bot };
+
+struct Options {
+    int level = 1;
+    Opponent against = Opponent::Idle;
+    int otherSkill = BOT_SKILL_EASY;
+    int skill = BOT_SKILL_HARD;
+    int matches = 50;
+    int minutes = 3;
+    int first = 0;
+    int character = 0, otherCharacter = 0;   // 0: each match its own, in turn
+    std::string pictures;                    // where to write the screen every 100 frames
+};
+
+[[noreturn]] void usage(const char* why) {
+    std::fprintf(stderr, "botreport: %s\nusage: botreport --level 1|2|3 --against idle|random|easy|normal|hard "
+                         "[--skill 1|2|3] [--matches N] [--minutes M] [--first K] [--character C] "
+                         "[--other-character C]\n", why);
+    std::exit(2);
+}
+
+int number(const char* text, int low, int high) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!*text || *end || value < low || value > high) usage("a number is out of its range");
+    return int(value);
+}
+
+Options readOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) usage("an option wants a value");
+        const char* value = argv[++i];
+        const std::string text = value;
+        if (option == "--level") o.level = number(value, 1, 3);
+        else if (option == "--skill") o.skill = number(value, BOT_SKILL_EASY, BOT_SKILL_HARD);
+        else if (option == "--matches") o.matches = number(value, 1, 100000);
+        else if (option == "--minutes") o.minutes = number(value, 1, 60);
+        else if (option == "--first") o.first = number(value, 0, 1000000);
+        else if (option == "--character") o.character = number(value, 1, CHARACTER_COUNT);
+        else if (option == "--other-character") o.otherCharacter = number(value, 1, CHARACTER_COUNT);
+        else if (option == "--pictures") o.pictures = text;
+        else if (option == "--against") {
+            if (text == "idle") o.against = Opponent::Idle;
+            else if (text == "random") o.against = Opponent::Random;
+            else if (text == "easy") o.against = Opponent::Bot, o.otherSkill = BOT_SKILL_EASY;
+            else if (text == "normal") o.against = Opponent::Bot, o.otherSkill = BOT_SKILL_NORMAL;
+            else if (text == "hard") o.against = Opponent::Bot, o.otherSkill = BOT_SKILL_HARD;
+            else usage("--against wants idle, random, easy, normal or hard");
+        } else usage("unknown option");
+    }
+    return o;
+}
+
+// The player who presses random keys: each action changes now and then, held for a while.
+struct RandomPresser {
+    uint32_t state;
+    bool held[PLAYER_ACTIONS] = {};
+    uint32_t next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    void press(uint8_t keys[256]) {
+        for (int a = 0; a < PLAYER_ACTIONS; ++a) {
+            if (next() % 8 == 0) held[a] = !held[a];
+            if (held[a]) holdAction(keys, OTHER, PlayerAction(a));
+        }
+    }
+};
+
+bool launch(const Options& o, int match) {
+    releaseModeSurfaces();
+    screenWidth = 640;
+    screenHeight = 480;
+    killLimit = 0;            // the report ends the match itself
+    timeLimitMinutes = 0;
+    seedRandom(uint32_t(7919 * match + 17));
+    resetGameData();
+    levelNumber = uint8_t(o.level);
+    setUpDisplay(nullptr, 1, screenWidth, screenHeight, matchPictures(levelNumber));
+    if (!levelSurface || !backBuffer) return false;
+    menuActive = 0;
+    matchGameSpeed = gameSpeedSetting;
+    computeSpeedTables();
+    playerCount = 2;
+    playerCharacter[BOT] = uint8_t(o.character ? o.character : 1 + match % CHARACTER_COUNT);
+    playerCharacter[OTHER] = uint8_t(o.otherCharacter ? o.otherCharacter : 1 + (match / CHARACTER_COUNT) % CHARACTER_COUNT);
+    for (int p = 1; p <= MAX_PLAYERS; ++p) playerHealth[p] = fullHealthOf(p);
+    stopComputerPlayers();
+    const uint32_t tick = getTickCount();
+    startComputerPlayer(BOT, tick, o.skill);
+    if (o.against == Opponent::Bot) startComputerPlayer(OTHER, tick, o.otherSkill);
+    return true;
+}
+
+struct Tally {
+    int kills[3] = {}, falls[3] = {};
+    int wins = 0, losses = 0;
+    long frames = 0;
+    double decisionSeconds = 0, slowestDecision = 0;
+    long decisions = 0;
+};
+
+void playMatch(const Options& o, int match, Tally& t) {
+    static uint8_t held[256];
+    RandomPresser presser{uint32_t(2654435761u * (match + 1))};
+    int32_t lastKills[3] = {0, 0, 0};
+    for (int frame = 0; frame < o.minutes * FRAMES_PER_MINUTE; ++frame) {
+        uint8_t keys[256] = {};
+        const auto start = std::chrono::steady_clock::now();
+        computerPlayerKeys(keys);
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const int bots = o.against == Opponent::Bot ? 2 : 1;
+        t.decisionSeconds += spent;
+        t.decisions += bots;
+        t.slowestDecision = std::max(t.slowestDecision, spent / bots);
+        if (o.against == Opponent::Random) presser.press(keys);
+        for (int code = 1; code < 256; ++code)
+            if (keys[code] != held[code]) setKeyMatrix(code, keys[code] != 0);
+        std::memcpy(held, keys, sizeof held);
+        runControls();
+        runFrame();
+        for (int p = BOT; p <= OTHER; ++p) {
+            if (playerKills[p] > lastKills[p]) t.kills[p] += playerKills[p] - lastKills[p];
+            if (playerKills[p] < lastKills[p] && playerDeathTimer[p] == 0) ++t.falls[p];
+            lastKills[p] = playerKills[p];
+        }
+        ++t.frames;
+        if (!o.pictures.empty() && frame % 100 == 0) {
+            writeScreenshot(o.pictures + "/m" + std::to_string(match) + "_" + std::to_string(frame) + ".png");
+            std::printf("frame %d bot %.0f %.0f h%d k%d  other %.0f %.0f h%d k%d\n", frame, playerX[BOT], playerY[BOT],
+                        playerHealth[BOT], playerKills[BOT], playerX[OTHER], playerY[OTHER], playerHealth[OTHER],
+                        playerKills[OTHER]);
+        }
+    }
+    if (playerKills[BOT] > playerKills[OTHER]) ++t.wins;
+    if (playerKills[BOT] < playerKills[OTHER]) ++t.losses;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options o = readOptions(argc, argv);
+    installEmbeddedResources();
+    setDataDirectory(TOMUVAKI_DATA_DIR);
+    firstEntry = 0;
+    setDefaultSettings();
+    createKeyboard(nullptr);
+    setKeyboardActive(true);
+    acquireKeyboard();
+    Tally t;
+    int fewestKills = 1 << 30;
+    for (int m = o.first; m < o.first + o.matches; ++m) {
+        if (!launch(o, m)) {
+            std::fprintf(stderr, "botreport: no level picture (build the assets first)\n");
+            return 1;
+        }
+        const int before = t.kills[BOT];
+        playMatch(o, m, t);
+        fewestKills = std::min(fewestKills, t.kills[BOT] - before);
+    }
+    static const char* const against[] = {"idle", "random", "bot"};
+    const double minutes = double(t.frames) / FRAMES_PER_MINUTE;
+    std::printf("level %d skill %d against %s%s: matches %d, kills per match %.2f (fewest %d), "
+                "opponent's kills per match %.2f, wins %d, losses %d, falls per minute %.3f, "
+                "decision %.2f us mean, %.1f us slowest\n",
+                o.level, o.skill, against[int(o.against)],
+                o.against == Opponent::Bot ? (" skill " + std::to_string(o.otherSkill)).c_str() : "", o.matches,
+                double(t.kills[BOT]) / o.matches, fewestKills, double(t.kills[OTHER]) / o.matches, t.wins, t.losses,
+                t.falls[BOT] / minutes, 1e6 * t.decisionSeconds / double(t.decisions), 1e6 * t.slowestDecision);
+    return 0;
+}
