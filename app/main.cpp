@@ -57,13 +57,13 @@ static const OptionRow optionTable[] = {
      [](CommandLine& line, const char*) { line.backend.windowed = true; }},
     {"--headless", nullptr, "run without display or sound, on a repeatable clock",
      [](CommandLine& line, const char*) { line.headlessAsked = true; }},
-    {"--frames", "N", "end after N frames (1 to 100000000); runs headless",
+    {"--frames", "N", "end after N frames; runs headless",
      [](CommandLine& line, const char* v) { line.frames = numberOption("--frames", v, 1, 100000000); }},
     {"--script", "FILE", "play the commands of FILE (mouse, keys, dumps); runs headless",
      [](CommandLine& line, const char* v) { line.script = v; }},
     {"--out", "DIR", "write a script's dumps into DIR (default: the working folder)",
      [](CommandLine& line, const char* v) { line.out = v; }},
-    {"--step", "MS", "advance the headless clock MS milliseconds a frame (1 to 60000)",
+    {"--step", "MS", "advance the headless clock MS milliseconds a frame",
      [](CommandLine& line, const char* v) { line.backend.tickStep = int(numberOption("--step", v, 1, 60000)); }},
     {"--data", "DIR", "look for pictures and waves in DIR first",
      [](CommandLine& line, const char* v) { line.data = v; }},
@@ -76,19 +76,19 @@ static const OptionRow optionTable[] = {
      [](CommandLine& line, const char* v) { line.record = v; }},
     {"--replay", "FILE", "watch the replay FILE (Space pauses, Right arrow held plays 4x, Escape leaves)",
      [](CommandLine& line, const char* v) { line.replay = v; }},
-    {"--host", "PORT", "host an online match on UDP port PORT (27500 unless given)",
+    {"--host", "PORT", "host an online match, on UDP port PORT if given (else the game's own port)",
      [](CommandLine& line, const char* v) {
          line.online.role = onlineRole(line, OnlineOptions::Host);
          if (v) line.online.port = uint16_t(numberOption("--host", v, 1, 65535));
      },
      true},
-    {"--join", "ADDRESS[:PORT]", "join the online match hosted at ADDRESS (port 27500 unless given)",
+    {"--join", "ADDRESS[:PORT]", "join the online match hosted at ADDRESS (at the game's own port unless given)",
      [](CommandLine& line, const char* v) {
          line.online.role = onlineRole(line, OnlineOptions::Join);
          std::string why;
          if (!parseHostAddress(v, line.online.address, line.online.port, why)) badCommandLine(why);
      }},
-    {"--players", "N", "online: how many players sit at this machine, 1 to 4 (1 unless given)",
+    {"--players", "N", "online: how many players sit at this machine (one unless given)",
      [](CommandLine& line, const char* v) { line.online.players = int(numberOption("--players", v, 1, 4)); }},
     {"--wait-for", "N", "host: start once N machines in all (this one included) are in",
      [](CommandLine& line, const char* v) { line.online.waitFor = int(numberOption("--wait-for", v, 1, 4)); }},

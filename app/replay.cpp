@@ -5,7 +5,7 @@
 #include "game/settings.h"
 #include "app/runner.h"
 #include "platform/backend.h"
-#include "platform/savefile.h"
+#include "platform/files.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -81,9 +81,9 @@ void writeRecording() {
         std::filesystem::create_directories(replayFolder(), error);
         path = timeStampedName(replayFolder());
     }
-    std::string why;
-    if (!replaceFileSafely(path, encodeReplay(recording.replay), why)) {
-        std::fprintf(stderr, "tomuvaki: the replay could not be written to %s: %s\n", path.c_str(), why.c_str());
+    const std::vector<uint8_t> bytes = encodeReplay(recording.replay);
+    if (!replaceFile(path, bytes.data(), bytes.size())) {
+        std::fprintf(stderr, "tomuvaki: the replay could not be written to %s\n", path.c_str());
         return;
     }
     if (toFolder) pruneReplayFolder(replayFolder());

@@ -258,8 +258,8 @@ bool decodeEntry(ByteReader& in, uint8_t tag, uint32_t& clock, FrameRecord& fram
     uint8_t x = 0, y = 0;
     std::vector<JournalEntry>& entries = frame.entries;
     switch (tag) {
-    case TAG_TICKS:
-        if (!in.varint(a)) return false;
+    case TAG_TICKS:   // a count that moved; the same count again is a run
+        if (!in.varint(a) || uint32_t(unzigzag(a)) == 0) return false;
         clock += uint32_t(unzigzag(a));
         entries.push_back({JournalEntryKind::Ticks, clock});
         return true;

@@ -199,6 +199,7 @@ TEST_F(Journal, EveryCutAndAFewWrongBytesAreRefused) {
         {{1, 3, 9, 0, 0, 0}, "a call that does not exist"},
         {{1, 7, 2, 0, 0}, "a focus of 2"},
         {{1, 2, 0, 0, 0}, "a run of no reads"},
+        {{1, 1, 0, 0, 0}, "a count that did not move, written as if it had"},
         {{1, 9, 17, 0, 0, 0}, "seventeen checksum parts"},
         {{0xFF, 0xFF, 0xFF, 0x7F}, "a frame count beyond the bytes"},
         {{1, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0}, "a varint longer than 64 bits"},
