@@ -29,6 +29,7 @@ constexpr int ESCAPE_BIT = 0;
 
 struct LiveInput {
     uint8_t keys[256] = {};
+    uint8_t sourceKeys[256] = {};   // a pad's, as an input source holds them
     uint16_t x = 0, y = 0;
     bool click = false;
     bool leave = false;      // the window was closed, or the script quit
@@ -58,6 +59,7 @@ static uint16_t pointerCoordinate(int64_t value) { return uint16_t(std::clamp<in
 
 static void takeLiveInput(const JournalEntry& e) {
     if (e.kind == JournalEntryKind::Key) live.keys[e.value & 0xFF] = e.index != 0;
+    if (e.kind == JournalEntryKind::SourceKey) live.sourceKeys[e.value & 0xFF] = e.index != 0;
     if (e.kind != JournalEntryKind::Message) return;
     if (e.value == WM_MOUSEMOVE || e.value == WM_LBUTTONDOWN) {
         live.x = pointerCoordinate(e.lParam & 0xFFFF);
@@ -76,15 +78,17 @@ static int screenOwner() {
     return 0;
 }
 
+static bool liveDown(uint8_t code) { return live.keys[code] || live.sourceKeys[code]; }
+
 // This machine's players' bound keys by its own tables, local player 1 first.
 static FrameInput captureLiveInput() {
     FrameInput input;
     const int you = lockstep->you(), first = lockstep->firstSeat(you);
     for (int local = 1; local <= lockstep->playersAt(you); ++local)
         for (int row = 1; row <= KEY_ROWS; ++row)
-            if (live.keys[ownKeys[row][local]]) input.actions[size_t(first + local - 1)] |= uint8_t(1u << (row - 1));
+            if (liveDown(ownKeys[row][local])) input.actions[size_t(first + local - 1)] |= uint8_t(1u << (row - 1));
     for (int bit = 0; bit < FRAME_KEY_BITS; ++bit)
-        if (live.keys[FRAME_KEY_CODES[bit]]) input.keys |= uint8_t(1u << bit);
+        if (liveDown(FRAME_KEY_CODES[bit])) input.keys |= uint8_t(1u << bit);
     if (screenOwner() == you) input.pointer = {true, live.click, live.x, live.y};
     live.click = false;
     return input;
@@ -214,7 +218,7 @@ void playOnline(std::unique_ptr<Lockstep> started, uint32_t seed) {
     desynced = false;
     startedAt = scheduleStart = netTimeMs();
     bytesAtStart = lockstep->bytesSent();
-    setJournalLiveInput(takeLiveInput);
+    setLiveInputTap(takeLiveInput);
     setJournalFrameWait(nextNetworkFrame);
     startJournalPlayback(sharedJournalStart(SHARED_START_CLOCK, seed), JournalClock::Stepped, FRAME_MS);
     fillSnowfall();
@@ -236,7 +240,7 @@ void endOnlineMatch() {
     lockstep->leave(ByeReason::MatchOver, LEAVE_WAIT_MS);
     printFigures();
     stopJournalPlayback();
-    setJournalLiveInput(nullptr);
+    setLiveInputTap(nullptr);
     setJournalFrameWait(nullptr);
     lockstep.reset();
 }

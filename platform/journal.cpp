@@ -36,6 +36,7 @@ struct Player {
 
 Recorder recorder;
 Player player;
+uint8_t liveSourceKeys[256];   // the input sources' keys as last taken while a journal plays (for the tap)
 uint32_t flipClock;        // the clock at the last flip, as dumps taken at the flip show it
 uint32_t frameNumber;
 uint32_t callsThisFrame;   // pump, wait and idle calls since the frame began
@@ -44,7 +45,7 @@ JournalFrameWait frameWait;
 JournalEndHook endHook;
 JournalDesyncHook desyncHook;
 JournalFrameHook frameHook;
-JournalLiveInput liveInput;
+LiveInputTap liveInputTap;
 
 bool isInput(JournalEntryKind kind) { return kind != JournalEntryKind::Ticks && kind != JournalEntryKind::Arrival; }
 
@@ -76,13 +77,14 @@ void recordEntry(const JournalEntry& e) {
     entries.push_back(e);
 }
 
-bool takingLiveInput() { return player.on && liveInput; }
+bool tappingSteppedPlayback() { return player.on && player.clock == JournalClock::Stepped && liveInputTap; }
 
-// The inputs' one way in: recorded, then applied; while a journal plays back, dropped or given
-// to the live input hook.
+// The inputs' one way in: recorded, then applied; while a journal plays back, handed to the tap.
 void takeInput(const JournalEntry& e) {
-    if (takingLiveInput()) liveInput(e);
-    if (player.on) return;
+    if (player.on) {
+        if (liveInputTap) liveInputTap(e);
+        return;
+    }
     recordEntry(e);
     applyInput(e);
 }
@@ -352,6 +354,7 @@ void startJournalPlayback(const JournalStart& start, JournalClock clock, uint32_
     player.haveFrame = false;
     player.lastTicks = player.frameStartClock = flipClock = start.clock;
     restoreJournalStart(start);
+    for (int code = 0; code < 256; ++code) liveSourceKeys[code] = sourceKeyByte(code);
     frameNumber = 0;
     callsThisFrame = 0;
     beginPlayedFrame();
@@ -369,8 +372,8 @@ void setJournalFrameWait(JournalFrameWait wait) { frameWait = wait; }
 void setJournalEndHook(JournalEndHook hook) { endHook = hook; }
 void setJournalDesyncHook(JournalDesyncHook hook) { desyncHook = hook; }
 void setJournalFrameHook(JournalFrameHook hook) { frameHook = hook; }
-void setJournalLiveInput(JournalLiveInput hook) { liveInput = hook; }
-bool journalTakesLiveInput() { return takingLiveInput(); }
+void setLiveInputTap(LiveInputTap tap) { liveInputTap = tap; }
+bool journalTakesLiveInput() { return tappingSteppedPlayback(); }
 
 void journalChecksum(const std::vector<uint32_t>& parts) {
     if (recorder.on) recorder.frames.back().checksum = parts;
@@ -396,11 +399,12 @@ void postInputMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
 }
 
 // Only changes are inputs: a key the matrix already holds as reported (a repeat) is nothing new.
-// The live input hook keeps a matrix of its own, so it hears every change.
+// The tap of a stepped playback hears every report, repeats included: the played matrix is not
+// this machine's keys, so it cannot tell a change (a key let go before its press was played).
 void setKeyMatrix(int directInputCode, bool down) {
     if (directInputCode <= 0 || directInputCode >= 256) return;
-    if (takingLiveInput()) {
-        liveInput({JournalEntryKind::Key, uint32_t(directInputCode), down ? 1u : 0u});
+    if (tappingSteppedPlayback()) {
+        liveInputTap({JournalEntryKind::Key, uint32_t(directInputCode), down ? 1u : 0u});
         return;
     }
     if (((keyMatrixByte(directInputCode) & 0x80) != 0) == down) return;
@@ -416,7 +420,9 @@ bool journalCall(JournalCall call) {
     noteCall(call);
     if (!player.on) return false;
     if (!player.ended) playCall(call);
-    return !(call == JournalCall::Pump && liveInput);
+    // Waits and idles stay out even then: a window would sit in them until an event came, while
+    // the stepped playback is paced by whoever feeds its frames.
+    return player.clock == JournalClock::Recorded || call != JournalCall::Pump;
 }
 
 bool journalTicks(uint32_t& value) {
@@ -450,12 +456,16 @@ uint32_t journalFlip(uint32_t clockAfter) {
 }
 
 void journalAfterFlip() {
-    if (!player.on && !inputSources.empty()) {
+    const bool sourcesLive = !player.on || player.clock == JournalClock::Stepped;
+    if (sourcesLive && !inputSources.empty()) {
         uint8_t keys[256] = {};
         for (InputSource source : inputSources) source(keys);
-        for (int code = 1; code < 256; ++code)
-            if ((keys[code] & 0x80) != (sourceKeyByte(code) & 0x80))
+        for (int code = 1; code < 256; ++code) {
+            const uint8_t before = player.on ? liveSourceKeys[code] : sourceKeyByte(code);
+            liveSourceKeys[code] = keys[code] & 0x80;
+            if ((keys[code] & 0x80) != (before & 0x80))
                 takeInput({JournalEntryKind::SourceKey, uint32_t(code), (keys[code] & 0x80) ? 1u : 0u});
+        }
     }
     if (frameHook && (recorder.on || player.on)) frameHook(frameNumber);
 }

@@ -88,6 +88,16 @@ void queueJournalFrame(FrameRecord frame);   // frames may be queued before or w
 bool journalPlaying();
 bool journalPlaybackAtEnd();                 // every queued frame consumed to its last entry
 void stopJournalPlayback();
+// While a journal plays back, what the backend and the input sources deliver live is not applied
+// but handed here (a lockstep run sends this machine's keys and mouse from it). With the stepped
+// clock the backend still pumps (but stays out of waits and idles, which whoever feeds the frames
+// paces) and the input sources are still asked, so live input keeps coming; with the recorded
+// clock the backend is left out entirely.
+using LiveInputTap = void (*)(const JournalEntry& input);
+void setLiveInputTap(LiveInputTap tap);
+// A stepped playback with a tap: its frames come from elsewhere at their own pace, so a window
+// does not pace it as a replay nor take a viewer's keys.
+bool journalTakesLiveInput();
 // Called when playback needs the next frame and none is queued: queue one and return true, or
 // return false when none will come. Without it, the end of the queue is the end of the playback.
 using JournalFrameWait = bool (*)();
@@ -100,18 +110,10 @@ void setJournalEndHook(JournalEndHook hook);
 using JournalDesyncHook = void (*)(uint32_t frame, int part);
 void setJournalDesyncHook(JournalDesyncHook hook);
 
-// While a journal plays back, the inputs arriving live (the backend's, the runner's) go to this
-// hook instead of being dropped, every one as it comes, repeats and all, and the backend's pump
-// still runs: an online match plays the network's frames while this machine's own input is taken
-// for the network. Null (the default) drops them.
-using JournalLiveInput = void (*)(const JournalEntry& input);
-void setJournalLiveInput(JournalLiveInput hook);
-bool journalTakesLiveInput();   // playing back with a live input hook: the pacing is not the journal's
-
 // The state checksum at a frame's start: recorded into the frame, or compared on playback.
 void journalChecksum(const std::vector<uint32_t>& parts);
-// Called at every flip while recording or playing, after the flip's inputs and before the
-// runner's flip hook (where the state checksum is taken).
+// Called at every flip while recording or playing, after the flip's inputs, the runner's flip
+// hook and the input sources (where the state checksum is taken).
 using JournalFrameHook = void (*)(uint32_t frame);
 void setJournalFrameHook(JournalFrameHook hook);
 
@@ -127,8 +129,8 @@ void postInputMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
 // setKeyMatrix, keyboardFocusChanged and loseDisplay (backend.h) are inputs too.
 
 // ---- the boundary, called by backend.cpp only
-// A pump, wait or idle call begins; true while playing (the backend then stays out, but for a
-// pump while the live input is taken).
+// A pump, wait or idle call begins; true when the backend is to stay out (a recorded playback,
+// and the waits and idles of a stepped one).
 bool journalCall(JournalCall call);
 bool journalTicks(uint32_t& value);          // recording notes value; playback replaces it (true)
 // The flip: ends a frame and begins the next. Returns the milliseconds the ended frame lasted
