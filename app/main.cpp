@@ -235,6 +235,7 @@ int main(int argc, char** argv) {
     int exitCode = WinMain(nullptr, nullptr, "", 1);
     finishReplays();
     if (onlineFailed()) exitCode = ONLINE_FAILED_EXIT;
+    if (onlineDesynced()) exitCode = ONLINE_DESYNC_EXIT;
     if (scripted) finishRunner();
     stopBackend();
     return exitCode;

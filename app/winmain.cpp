@@ -142,12 +142,21 @@ static void launchMatch(void* instance, int showCommand) {
     currentScreen = "match";
 }
 
+// Online, the machines gather and play one match; its ceremony over, the program ends.
+static void runOnlineMenus() {
+    if (onlineMatchPlaying()) {
+        endOnlineMatch();
+    } else if (startOnlineMatch()) {
+        runMatchSetup(onlineSeats());
+        return;
+    }
+    quitRequested = 1;
+}
+
 void runMainMenu(void* instance, int showCommand) {
     enterMenuMode(instance, showCommand);
     if (onlineRequested()) {
-        // The machines gather; the match on every machine at once comes with lockstep.
-        gatherOnlineMatch();
-        quitRequested = 1;
+        runOnlineMenus();
     } else {
         runMainMenuLoop();
     }

@@ -60,6 +60,7 @@ void dropDisplaySurfaces();                              // backend.cpp
 JournalStart captureJournalStart();
 void restoreJournalStart(const JournalStart& start);
 uint8_t keyboardStateFlags();
+uint8_t keyboardFlagsInUse();   // created, acquired, the program active in the foreground
 void setKeyboardStateFlags(uint8_t flags);
 std::vector<JournalStart::Pending> pendingMessages();     // messages.cpp
 void setPendingMessages(const std::vector<JournalStart::Pending>& messages);

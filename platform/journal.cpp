@@ -77,6 +77,8 @@ void recordEntry(const JournalEntry& e) {
     entries.push_back(e);
 }
 
+bool tappingSteppedPlayback() { return player.on && player.clock == JournalClock::Stepped && liveInputTap; }
+
 // The inputs' one way in: recorded, then applied; while a journal plays back, handed to the tap.
 void takeInput(const JournalEntry& e) {
     if (player.on) {
@@ -371,6 +373,7 @@ void setJournalEndHook(JournalEndHook hook) { endHook = hook; }
 void setJournalDesyncHook(JournalDesyncHook hook) { desyncHook = hook; }
 void setJournalFrameHook(JournalFrameHook hook) { frameHook = hook; }
 void setLiveInputTap(LiveInputTap tap) { liveInputTap = tap; }
+bool journalTakesLiveInput() { return tappingSteppedPlayback(); }
 
 void journalChecksum(const std::vector<uint32_t>& parts) {
     if (recorder.on) recorder.frames.back().checksum = parts;
@@ -396,8 +399,14 @@ void postInputMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
 }
 
 // Only changes are inputs: a key the matrix already holds as reported (a repeat) is nothing new.
+// The tap of a stepped playback hears every report, repeats included: the played matrix is not
+// this machine's keys, so it cannot tell a change (a key let go before its press was played).
 void setKeyMatrix(int directInputCode, bool down) {
     if (directInputCode <= 0 || directInputCode >= 256) return;
+    if (tappingSteppedPlayback()) {
+        liveInputTap({JournalEntryKind::Key, uint32_t(directInputCode), down ? 1u : 0u});
+        return;
+    }
     if (((keyMatrixByte(directInputCode) & 0x80) != 0) == down) return;
     takeInput({JournalEntryKind::Key, uint32_t(directInputCode), down ? 1u : 0u});
 }
@@ -411,7 +420,9 @@ bool journalCall(JournalCall call) {
     noteCall(call);
     if (!player.on) return false;
     if (!player.ended) playCall(call);
-    return player.clock == JournalClock::Recorded;
+    // Waits and idles stay out even then: a window would sit in them until an event came, while
+    // the stepped playback is paced by whoever feeds its frames.
+    return player.clock == JournalClock::Recorded || call != JournalCall::Pump;
 }
 
 bool journalTicks(uint32_t& value) {

@@ -61,6 +61,11 @@ struct JournalStart {
     bool operator==(const JournalStart&) const = default;
 };
 
+// The start that machines playing one journal together agree on: this machine's flip count, the
+// given clock and generator state, no key down, no message waiting, no sound playing, the
+// keyboard held in the foreground. Nothing of what this machine did before is in it.
+JournalStart sharedJournalStart(uint32_t clock, uint32_t randomState);
+
 // ---- recording: wraps whichever backend runs
 void startJournalRecording();
 bool journalRecording();
@@ -85,10 +90,14 @@ bool journalPlaybackAtEnd();                 // every queued frame consumed to i
 void stopJournalPlayback();
 // While a journal plays back, what the backend and the input sources deliver live is not applied
 // but handed here (a lockstep run sends this machine's keys and mouse from it). With the stepped
-// clock the backend still pumps, waits and idles and the input sources are still asked, so live
-// input keeps coming; with the recorded clock the backend is left out entirely.
+// clock the backend still pumps (but stays out of waits and idles, which whoever feeds the frames
+// paces) and the input sources are still asked, so live input keeps coming; with the recorded
+// clock the backend is left out entirely.
 using LiveInputTap = void (*)(const JournalEntry& input);
 void setLiveInputTap(LiveInputTap tap);
+// A stepped playback with a tap: its frames come from elsewhere at their own pace, so a window
+// does not pace it as a replay nor take a viewer's keys.
+bool journalTakesLiveInput();
 // Called when playback needs the next frame and none is queued: queue one and return true, or
 // return false when none will come. Without it, the end of the queue is the end of the playback.
 using JournalFrameWait = bool (*)();
@@ -120,7 +129,8 @@ void postInputMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
 // setKeyMatrix, keyboardFocusChanged and loseDisplay (backend.h) are inputs too.
 
 // ---- the boundary, called by backend.cpp only
-// A pump, wait or idle call begins; true when the backend is to stay out (a recorded playback).
+// A pump, wait or idle call begins; true when the backend is to stay out (a recorded playback,
+// and the waits and idles of a stepped one).
 bool journalCall(JournalCall call);
 bool journalTicks(uint32_t& value);          // recording notes value; playback replaces it (true)
 // The flip: ends a frame and begins the next. Returns the milliseconds the ended frame lasted

@@ -348,3 +348,41 @@ TEST_F(Journal, OnASteppedClockLiveInputGoesToTheTapNotTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Journal, TheTapOfASteppedPlaybackHearsAKeyLetGoBeforeItsPressWasPlayed) {
+    setLiveInputTap([](const JournalEntry& e) { tapped.push_back(e); });
+    tapped.clear();
+    startJournalPlayback(captureJournalStart(), JournalClock::Stepped, 25);
+    for (int f = 0; f < 3; ++f) queueJournalFrame(FrameRecord{});
+    EXPECT_TRUE(journalTakesLiveInput());
+    setKeyMatrix(0x10, true);
+    setKeyMatrix(0x10, false);   // the played matrix never held it: still this machine's release
+    setKeyMatrix(0x10, false);
+    backendPresent(nullptr, nullptr);
+    stopJournalPlayback();
+    setLiveInputTap(nullptr);
+    EXPECT_FALSE(journalTakesLiveInput());
+    const std::vector<JournalEntry> expected = {
+        {JournalEntryKind::Key, 0x10, 1}, {JournalEntryKind::Key, 0x10, 0}, {JournalEntryKind::Key, 0x10, 0}};
+    EXPECT_EQ(tapped, expected);
+}
+
+TEST_F(Journal, OnlyAPumpOfASteppedPlaybackReachesTheBackend) {
+    struct Case { JournalClock clock; JournalCall call; bool backendStaysOut; };
+    const Case cases[] = {
+        {JournalClock::Stepped, JournalCall::Pump, false}, {JournalClock::Stepped, JournalCall::Wait, true},
+        {JournalClock::Stepped, JournalCall::Idle, true},  {JournalClock::Recorded, JournalCall::Pump, true},
+        {JournalClock::Recorded, JournalCall::Wait, true}, {JournalClock::Recorded, JournalCall::Idle, true},
+    };
+    for (const Case& c : cases) {
+        startJournalPlayback(captureJournalStart(), c.clock, 25);
+        queueJournalFrame(FrameRecord{});
+        EXPECT_EQ(journalCall(c.call), c.backendStaysOut) << int(c.clock) << " " << int(c.call);
+        stopJournalPlayback();
+    }
+    EXPECT_FALSE(journalCall(JournalCall::Wait));   // nothing plays: the backend waits itself
+}
+
+}  // namespace
