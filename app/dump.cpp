@@ -3,6 +3,7 @@
 #include "app/dump.h"
 #include "app/app.h"
 #include "app/registry.h"
+#include "app/replay.h"
 #include "frontend/frontend.h"
 #include "platform/backend.h"
 #include "platform/sound.h"
@@ -77,6 +78,7 @@ void dumpGameState(nlohmann::json& out) {
     for (const RegisteredValue& v : registeredValues()) out[v.name] = valueOf(v);
     out["flip"] = flipCount();
     out["tick"] = backendClock();
+    out["matchFrame"] = matchFrame();
     out["screen"] = currentScreenName();
     out["effectsPlaying"] = effectsPlayingNow();
     out["projectiles"] = liveProjectilesByKind();

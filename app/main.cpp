@@ -1,6 +1,7 @@
 // The program's entry: picks the backend from the command line and runs the game.
 #include "app/app.h"
 #include "app/online.h"
+#include "app/replay.h"
 #include "app/runner.h"
 #include "game/settings.h"
 #include "platform/backend.h"
@@ -16,6 +17,7 @@ struct CommandLine {
     bool headlessAsked = false;
     long frames = 0;
     std::string script, out = ".", data;
+    std::string record, replay;
     OnlineOptions online;
 };
 
@@ -55,13 +57,13 @@ static const OptionRow optionTable[] = {
      [](CommandLine& line, const char*) { line.backend.windowed = true; }},
     {"--headless", nullptr, "run without display or sound, on a repeatable clock",
      [](CommandLine& line, const char*) { line.headlessAsked = true; }},
-    {"--frames", "N", "end after N frames (1 to 100000000); runs headless",
+    {"--frames", "N", "end after N frames; runs headless",
      [](CommandLine& line, const char* v) { line.frames = numberOption("--frames", v, 1, 100000000); }},
     {"--script", "FILE", "play the commands of FILE (mouse, keys, dumps); runs headless",
      [](CommandLine& line, const char* v) { line.script = v; }},
     {"--out", "DIR", "write a script's dumps into DIR (default: the working folder)",
      [](CommandLine& line, const char* v) { line.out = v; }},
-    {"--step", "MS", "advance the headless clock MS milliseconds a frame (1 to 60000)",
+    {"--step", "MS", "advance the headless clock MS milliseconds a frame",
      [](CommandLine& line, const char* v) { line.backend.tickStep = int(numberOption("--step", v, 1, 60000)); }},
     {"--data", "DIR", "look for pictures and waves in DIR first",
      [](CommandLine& line, const char* v) { line.data = v; }},
@@ -70,19 +72,23 @@ static const OptionRow optionTable[] = {
          line.backend.scale = scaleOption(v);
          line.scaleGiven = true;
      }},
-    {"--host", "PORT", "host an online match on UDP port PORT (27500 unless given)",
+    {"--record", "FILE", "write the next match's replay to FILE (a window keeps every match in the replay folder)",
+     [](CommandLine& line, const char* v) { line.record = v; }},
+    {"--replay", "FILE", "watch the replay FILE (Space pauses, Right arrow held plays 4x, Escape leaves)",
+     [](CommandLine& line, const char* v) { line.replay = v; }},
+    {"--host", "PORT", "host an online match, on UDP port PORT if given (else the game's own port)",
      [](CommandLine& line, const char* v) {
          line.online.role = onlineRole(line, OnlineOptions::Host);
          if (v) line.online.port = uint16_t(numberOption("--host", v, 1, 65535));
      },
      true},
-    {"--join", "ADDRESS[:PORT]", "join the online match hosted at ADDRESS (port 27500 unless given)",
+    {"--join", "ADDRESS[:PORT]", "join the online match hosted at ADDRESS (at the game's own port unless given)",
      [](CommandLine& line, const char* v) {
          line.online.role = onlineRole(line, OnlineOptions::Join);
          std::string why;
          if (!parseHostAddress(v, line.online.address, line.online.port, why)) badCommandLine(why);
      }},
-    {"--players", "N", "online: how many players sit at this machine, 1 to 4 (1 unless given)",
+    {"--players", "N", "online: how many players sit at this machine (one unless given)",
      [](CommandLine& line, const char* v) { line.online.players = int(numberOption("--players", v, 1, 4)); }},
     {"--wait-for", "N", "host: start once N machines in all (this one included) are in",
      [](CommandLine& line, const char* v) { line.online.waitFor = int(numberOption("--wait-for", v, 1, 4)); }},
@@ -166,11 +172,40 @@ static CommandLine readCommandLine(int argc, char** argv) {
         badCommandLine("--wait-for is for the host");
     if (line.online.role == OnlineOptions::None && line.online.players != 1)
         badCommandLine("--players is for --host or --join");
+    if (!line.replay.empty() && (line.online.role != OnlineOptions::None || !line.record.empty() || line.frames))
+        badCommandLine("--replay plays a recorded match; it takes no --host, --join, --record or --frames");
     // A script or a frame count runs on the repeatable clock of the headless backend.
     bool headless = line.headlessAsked || line.frames || !line.script.empty();
     if (headless && line.backend.windowed) badCommandLine("--window shows a window; it cannot run headless");
     line.backend.kind = headless ? BackendKind::Headless : BackendKind::Sdl;
     return line;
+}
+
+[[noreturn]] static void badFile(const std::string& why) {
+    std::fprintf(stderr, "tomuvaki: %s\n", why.c_str());
+    std::exit(2);
+}
+
+// --replay: the file is read whole before anything starts; a script may only dump, counting
+// its flips from the match launch.
+static int watch(const CommandLine& line, bool headless) {
+    ReplayFile replay;
+    std::string error;
+    if (!readReplayFile(line.replay, replay, error)) badFile(error);
+    if (!scriptOnlyDumps()) badFile(line.script + ": watching a replay, a script may only dump");
+    if (!startBackend(line.backend)) {
+        std::fprintf(stderr, "tomuvaki: the display cannot be started (try --headless)\n");
+        return 1;
+    }
+    if (headless) {
+        setDumpDirectory(line.out);
+        startDumpRunner(replay.start.flips);
+    }
+    if (line.scaleGiven) chooseDisplayScale(line.backend.scale);
+    const int exitCode = watchReplay(replay, line.replay);
+    if (headless) finishRunner();
+    stopBackend();
+    return exitCode;
 }
 
 int main(int argc, char** argv) {
@@ -179,25 +214,28 @@ int main(int argc, char** argv) {
     if (!line.data.empty()) setDataDirectory(line.data);
     if (!line.script.empty()) {
         std::string error;
-        if (!loadScript(line.script, error)) {
-            std::fprintf(stderr, "tomuvaki: %s\n", error.c_str());
-            return 2;
-        }
+        if (!loadScript(line.script, error)) badFile(error);
     }
+    const bool scripted = line.backend.kind == BackendKind::Headless;
+    if (!line.replay.empty()) return watch(line, scripted);
     if (!startBackend(line.backend)) {
         std::fprintf(stderr, "tomuvaki: the display cannot be started (try --headless)\n");
         return 1;
     }
-    const bool scripted = line.backend.kind == BackendKind::Headless;
     if (scripted) {
         setFrameLimit(uint32_t(line.frames));
         setDumpDirectory(line.out);
         startRunner();
     }
     if (line.scaleGiven) chooseDisplayScale(line.backend.scale);
+    // A window keeps every match; a headless run records only what it is asked to.
+    setRecordEveryMatch(!scripted);
+    if (!line.record.empty()) recordNextMatchTo(line.record);
     setOnlineOptions(line.online);
     int exitCode = WinMain(nullptr, nullptr, "", 1);
+    finishReplays();
     if (onlineFailed()) exitCode = ONLINE_FAILED_EXIT;
+    if (onlineDesynced()) exitCode = ONLINE_DESYNC_EXIT;
     if (scripted) finishRunner();
     stopBackend();
     return exitCode;

@@ -3,7 +3,9 @@
 #include "app/online.h"
 #include "frontend/frontend.h"
 #include "net/lobby.h"
+#include "net/lockstep.h"
 #include "platform/backend.h"
+#include "platform/messages.h"
 #include "platform/net.h"
 #include <cstdio>
 #include <cstdlib>
@@ -73,8 +75,8 @@ static std::string rosterLine(const Roster& roster) {
     return line;
 }
 
-bool gatherOnlineMatch() {
-    LobbyConfig config{TOMUVAKI_VERSION, options.players, currentSettingsRecord(), options.waitFor};
+static bool gatherOnlineMatch() {
+    LobbyConfig config{TOMUVAKI_VERSION, options.players, currentSettingsRecord(), options.waitFor, randomGeneratorState()};
     const uint16_t port = options.port ? options.port : DEFAULT_PORT;
     std::string error;
     lobby = options.role == OnlineOptions::Host ? Lobby::host(port, config, error)
@@ -90,10 +92,28 @@ bool gatherOnlineMatch() {
         std::fprintf(stderr, "tomuvaki: cannot join: %s\n", lobby->failure().c_str());
         failed = true;
     }
+    keepOwnKeyTables();
     if (lobby->state() == LobbyState::Started && !lobby->isHost() && !applyHostSettings(lobby->settings())) {
         std::fprintf(stderr, "tomuvaki: the host's settings are of another size; cannot play with it\n");
         failed = true;
     }
-    if (!failed && lobby->state() == LobbyState::Started) std::printf("%s\n", rosterLine(lobby->roster()).c_str());
+    if (!failed && lobby->state() == LobbyState::Started) {
+        std::printf("%s\n", rosterLine(lobby->roster()).c_str());
+        std::fflush(stdout);
+    }
     return !failed && lobby->state() == LobbyState::Started;
+}
+
+bool startOnlineMatch() {
+    static bool tried;
+    if (tried) return false;
+    tried = true;
+    if (!gatherOnlineMatch()) return false;
+    std::vector<int> peers;
+    NetHost* transport = lobby->releaseTransport(peers);
+    const Roster roster = lobby->roster();
+    const uint32_t seed = lobby->seed();
+    lobby.reset();
+    playOnline(std::make_unique<Lockstep>(transport, roster, std::move(peers)), seed);
+    return true;
 }

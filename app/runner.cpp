@@ -5,6 +5,7 @@
 //   at N key CODE down|up    a key by DirectInput scan code (0x.. or decimal)
 //   at N focus 0|1           the program loses or gains the foreground
 //   at N dump NAME           after flip N: NAME.png (the screen) and NAME.json (the state)
+//   at N record NAME         the next match launched after flip N is recorded to NAME.replay in the dump folder
 //   at N set NAME [INDEX] V  after flip N: a registered value (a table's entry INDEX) becomes V
 //   at N quit                the quit message, as closing the window gives
 //   at N pad K attach|detach                 script pad K (1..4) is plugged in or pulled out
@@ -14,6 +15,7 @@
 #include "app/app.h"
 #include "app/dump.h"
 #include "app/registry.h"
+#include "app/replay.h"
 #include "platform/backend.h"
 #include "platform/journal.h"
 #include "platform/messages.h"
@@ -28,14 +30,14 @@
 #include <sstream>
 #include <vector>
 
-enum class EventKind { Step, Mouse, Click, RightClick, Key, Focus, Dump, Set, Quit, PadAttach, PadDetach, PadButton, PadAxis };
+enum class EventKind { Step, Mouse, Click, RightClick, Key, Focus, Dump, Record, Set, Quit, PadAttach, PadDetach, PadButton, PadAxis };
 
 struct ScriptEvent {
     uint32_t flip = 0;
     EventKind kind = EventKind::Step;
     int a = 0, b = 0;       // step: ms; mouse: x, y; key: code, down; focus: gained; pad: K, down or value
     int c = 0;              // pad: the button or axis
-    std::string name;       // dump
+    std::string name;       // dump, record
     StagedValue staged;     // set
 };
 
@@ -123,8 +125,8 @@ static bool parseTimed(const std::vector<std::string>& w, ScriptEvent& e, std::s
         e.kind = EventKind::Focus;
         expected = 4;
         ok = w.size() == 4 && readNumber(w[3], 0, 1, e.a);
-    } else if (command == "dump") {
-        e.kind = EventKind::Dump;
+    } else if (command == "dump" || command == "record") {
+        e.kind = command == "dump" ? EventKind::Dump : EventKind::Record;
         expected = 4;
         ok = w.size() == 4 && w[3].find('/') == std::string::npos;
         if (ok) e.name = w[3];
@@ -273,6 +275,12 @@ static void deliver(const ScriptEvent& e) {
         postInputMessage(WM_ACTIVATEAPP, uintptr_t(e.a), 0);
         break;
     case EventKind::Dump: writeDump(e.name); break;
+    case EventKind::Record: {
+        std::error_code ignored;
+        std::filesystem::create_directories(dumpDirectory, ignored);
+        recordNextMatchTo((std::filesystem::path(dumpDirectory) / (e.name + ".replay")).string());
+        break;
+    }
     case EventKind::Set: writeStagedValue(e.staged); break;
     case EventKind::Quit: postQuit(); break;
     default: deliverPad(e); break;
@@ -324,6 +332,21 @@ void startRunner() {
     setFlipHook(afterFlip);
     setWaitHook(deliverUntilMessage);
     deliverDue(0);
+}
+
+bool scriptOnlyDumps() {
+    return std::all_of(events.begin(), events.end(), [](const ScriptEvent& e) { return e.kind == EventKind::Dump; });
+}
+
+// Watching a replay, the journal is the only input; the script's flips count from the match launch.
+static uint32_t watchedLaunchFlip;
+
+static void afterWatchedFlip(uint32_t flips) { deliverDue(flips - watchedLaunchFlip); }
+
+void startDumpRunner(uint32_t launchFlip) {
+    watchedLaunchFlip = launchFlip;
+    setFlipHook(afterWatchedFlip);
+    setWaitHook(nullptr);
 }
 
 void finishRunner() {

@@ -11,6 +11,9 @@ void setFrameLimit(uint32_t frames);          // the quit message after that man
 void setDumpDirectory(const std::string& directory);
 // Delivers the events of flip 0 and hooks into the flips and the waits for messages.
 void startRunner();
+// Watching a replay: the script may only dump, at flips counted from the match launch (launchFlip).
+bool scriptOnlyDumps();
+void startDumpRunner(uint32_t launchFlip);
 // Called when the program has ended: a note about events never delivered.
 void finishRunner();
 // Writes NAME.png and NAME.json into the dump directory.

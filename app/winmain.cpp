@@ -4,6 +4,7 @@
 #include "app/online.h"
 #include "app/pads.h"
 #include "app/pictures.h"
+#include "app/replay.h"
 #include "bots/bot.h"
 #include "frontend/frontend.h"
 #include "game/settings.h"
@@ -15,7 +16,10 @@
 #include "platform/messages.h"
 #include "platform/sound.h"
 #include "weapons/weapons.h"
+#include <cstdio>
+#include <iterator>
 #include <optional>
+#include <string>
 
 void* instanceHandle;
 int32_t showCommandGiven;
@@ -34,6 +38,7 @@ int32_t computerPlayersAtEnd;
 int32_t botSkillForRun;
 
 static constexpr int MENU_WIDTH = 640, MENU_HEIGHT = 480;
+static int endTestRunning;   // the end test whose menus run now (numbered from 1), 0 outside them
 static constexpr uint32_t MINUTE_MS = 60000;
 
 // ---- the window procedure
@@ -86,8 +91,12 @@ static void enterMenuMode(void* instance, int showCommand) {
     setUpDisplay(instance, showCommand, MENU_WIDTH, MENU_HEIGHT, menuPictures());
     menuActive = 1;
     levelNumber = 1;
-    if (firstEntry) setUpSound();
-    else runResultsScreen();
+    if (firstEntry) {
+        setUpSound();
+    } else {
+        runResultsScreen();
+        matchCeremonyEnded();
+    }
     resetGameData();
     fillSnowfall();
     startKeyboard();
@@ -120,7 +129,9 @@ static void startComputerPlayersOfMatch() {
 }
 
 static void launchMatch(void* instance, int showCommand) {
+    matchLaunching(LaunchPoint{endTestRunning, controlsTurn()});
     setUpDisplay(instance, showCommand, screenWidth, screenHeight, matchPictures(levelNumber));
+    matchLevelLoaded();
     menuActive = 0;
     startKeyboard();
     matchGameSpeed = gameSpeedSetting;
@@ -131,12 +142,21 @@ static void launchMatch(void* instance, int showCommand) {
     currentScreen = "match";
 }
 
+// Online, the machines gather and play one match; its ceremony over, the program ends.
+static void runOnlineMenus() {
+    if (onlineMatchPlaying()) {
+        endOnlineMatch();
+    } else if (startOnlineMatch()) {
+        runMatchSetup(onlineSeats());
+        return;
+    }
+    quitRequested = 1;
+}
+
 void runMainMenu(void* instance, int showCommand) {
     enterMenuMode(instance, showCommand);
     if (onlineRequested()) {
-        // The machines gather; the match on every machine at once comes with lockstep.
-        gatherOnlineMatch();
-        quitRequested = 1;
+        runOnlineMenus();
     } else {
         runMainMenuLoop();
     }
@@ -162,21 +182,27 @@ static bool killLimitReached() {
     return false;
 }
 
-int runEndOfMatchTests() {
-    if (timeLimitMinutes != 0 && getTickCount() > matchEndTick) {
+static bool timeIsUp() { return timeLimitMinutes != 0 && getTickCount() > matchEndTick; }
+static bool killLimitHit() { return killLimit != 0 && killLimitReached(); }
+static bool escapeHeld() { return keyState[SCAN_ESCAPE] != 0; }
+
+// The three tests in their order, numbered from 1; each that holds brings the menus, and the next
+// match may be launched from there.
+static bool (*const endTests[])() = {timeIsUp, killLimitHit, escapeHeld};
+
+static int endTestsFrom(int first) {
+    for (int test = first; test <= int(std::size(endTests)); ++test) {
+        if (!endTests[test - 1]()) continue;
+        const int outer = endTestRunning;
+        endTestRunning = test;
         runMainMenu(instanceHandle, showCommandGiven);
-        if (quitRequested) return 1;
-    }
-    if (killLimit != 0 && killLimitReached()) {
-        runMainMenu(instanceHandle, showCommandGiven);
-        if (quitRequested) return 1;
-    }
-    if (keyState[SCAN_ESCAPE]) {
-        runMainMenu(instanceHandle, showCommandGiven);
+        endTestRunning = outer;
         if (quitRequested) return 1;
     }
     return 0;
 }
+
+int runEndOfMatchTests() { return endTestsFrom(1); }
 
 // ---- start-up and the main loop
 
@@ -206,7 +232,12 @@ static std::optional<ScaleMode> commandLineScale;
 
 void chooseDisplayScale(ScaleMode mode) { commandLineScale = mode; }
 
-int WinMain(void* instance, void*, const char*, int showCommand) {
+static void applyDisplayScale() {
+    if (commandLineScale) displayScale = *commandLineScale;
+    backendSetScale(displayScale);
+}
+
+static void startProgram(void* instance, int showCommand) {
     setDefaultSettings();
     setEndOfMatchTests(runEndOfMatchTests);
     firstEntry = 1;
@@ -219,11 +250,37 @@ int WinMain(void* instance, void*, const char*, int showCommand) {
     addInputSource(padInputSource);
     removeInputSource(computerPlayerSource);
     addInputSource(computerPlayerSource);
-    readSettingsFile(SETTINGS_FILE_NAME);
-    if (commandLineScale) displayScale = *commandLineScale;
-    backendSetScale(displayScale);
-    runMainMenu(instance, showCommand);
+}
+
+static int runMainLoop() {
     while (runMainLoopPass()) {
     }
     return mainLoopExitCode;
+}
+
+int WinMain(void* instance, void*, const char*, int showCommand) {
+    startProgram(instance, showCommand);
+    readSettingsFile(SETTINGS_FILE_NAME);
+    applyDisplayScale();
+    runMainMenu(instance, showCommand);
+    return runMainLoop();
+}
+
+// The sound is set up as the first menu does, before the replay's values and journal take over
+// at the launch; the watching ends the program at the ceremony's end.
+int watchReplay(const ReplayFile& replay, const std::string& name) {
+    startProgram(nullptr, 1);
+    applyDisplayScale();
+    setUpSound();
+    std::string error;
+    if (!startWatching(replay, name, error)) {
+        std::fprintf(stderr, "tomuvaki: %s\n", error.c_str());
+        return REPLAY_BAD_EXIT;
+    }
+    launchMatch(instanceHandle, showCommandGiven);
+    if (replay.launchPoint.endTest) {   // the pass the recording launched from goes on
+        if (endTestsFrom(replay.launchPoint.endTest + 1) == 0) resumeControlsPass(replay.launchPoint.player);
+        if (!quitRequested) runFrame();
+    }
+    return runMainLoop();
 }

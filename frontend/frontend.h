@@ -156,8 +156,8 @@ void readSettingsBytes(const uint8_t* bytes, size_t size);   // the first 80 of 
 int writeSettingsFile(const char* name);
 std::vector<uint8_t> currentSettingsRecord();   // the settings and keys in force, as conf.dat keeps them
 // Puts another machine's record in force for an online match: its settings, held to the menu's
-// ranges, but not its keys (each machine's players keep their own). False for a record of
-// another size.
+// ranges, and its key tables, which the match runs on everywhere (each machine reads its own
+// players' keys by its own tables before they go out). False for a record of another size.
 bool applyHostSettings(std::span<const uint8_t> record);
 // The menu's ranges, which a file read is held to.
 constexpr int KILL_LIMIT_MAX = 50, TIME_LIMIT_MAX = 20;
@@ -204,7 +204,8 @@ void advanceFlight();                          // the second hop, the sparkles a
 // The player a click on a portrait chooses for: the one choosing, or the next one while a
 // portrait is in the air (the click completes that choice); 0 outside the character screen.
 int playerPickingNext();
-void runMatchSetup();
+// fixedPlayerCount: an online match's seats, whose count screen is skipped (0: it is shown).
+void runMatchSetup(int fixedPlayerCount);
 
 // ---- waiting for the machines of an online match (waiting.cpp)
 struct WaitingView {

@@ -31,7 +31,7 @@ static void openSubmenu(void (*submenu)()) {
 }
 
 static void openMatchSetup() {
-    openSubmenu(runMatchSetup);
+    openSubmenu([] { runMatchSetup(0); });
     leaveMenu = 1;
 }
 

@@ -133,5 +133,6 @@ bool applyHostSettings(std::span<const uint8_t> record) {
     if (record.size() != SETTINGS_RECORD_SIZE) return false;
     std::copy(record.begin(), record.end(), settingsRecord);
     applySettings(SETTINGS_RECORD_SIZE);
+    applyKeys(SETTINGS_RECORD_SIZE);
     return true;
 }

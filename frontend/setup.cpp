@@ -200,11 +200,12 @@ static void runCharacterScreen() {
     runScreenLoop(characterFrame);
 }
 
-void runMatchSetup() {
+void runMatchSetup(int fixedPlayerCount) {
     currentScreen = "setup-count";
     setupStage = SETUP_COUNT;
     slideToSubmenu();
-    const int count = runChoiceScreen(playerCountLines, SETUP_COUNT_LINES, playerCountChoices, OMPPU);
+    const int count = fixedPlayerCount ? fixedPlayerCount
+                                       : runChoiceScreen(playerCountLines, SETUP_COUNT_LINES, playerCountChoices, OMPPU);
     if (count) playerCount = int8_t(count);
     for (uint8_t& computer : playerIsComputer) computer = 0;
     currentScreen = "setup-character";

@@ -103,12 +103,11 @@ static void changeWeapon(int p) {
     weaponChangeHeld[p] = 1;
 }
 
-void runControls() {
-    for (int p = 1; p <= playerCount; ++p) ropeKeyWasUp[p] = isDown(keyRope[p]) ? 0 : 1;
-    const int readResult = readKeyboard();
-    armRopes();
-    if (readResult < 0) postQuitMessage(0);
-    for (int p = 1; p <= playerCount; ++p) {
+static int turnPlayer;   // whose turn of the pass runs
+
+static void turnsFrom(int first) {
+    for (int p = first; p <= playerCount; ++p) {
+        turnPlayer = p;
         if (playerDeathTimer[p] != 0) continue;
         run(p);
         fire(p);
@@ -116,4 +115,21 @@ void runControls() {
         if (endOfMatchTests && endOfMatchTests() == 1) return;
         changeWeapon(p);
     }
+}
+
+void runControls() {
+    for (int p = 1; p <= playerCount; ++p) ropeKeyWasUp[p] = isDown(keyRope[p]) ? 0 : 1;
+    const int readResult = readKeyboard();
+    armRopes();
+    if (readResult < 0) postQuitMessage(0);
+    turnsFrom(1);
+    turnPlayer = 0;
+}
+
+int controlsTurn() { return turnPlayer; }
+
+void resumeControlsPass(int player) {
+    changeWeapon(player);
+    turnsFrom(player + 1);
+    turnPlayer = 0;
 }

@@ -59,6 +59,10 @@ constexpr double PLAYER_GRAVITY = 0.5;
 constexpr double JUMP_SPEED_SCALE = 10.2;
 
 void runControls();
+int controlsTurn();                      // the player whose turn of the controls pass runs, 0 between passes
+// The pass goes on after player's end tests returned 0, as it does when a match launched from
+// them has come back (a replay of such a match takes up the pass where its recording did).
+void resumeControlsPass(int player);
 // The shell's end-of-match tests, made in each living player's turn of the controls pass; they
 // return 1 when the rest of the pass must be skipped. The pass makes none until they are set.
 void setEndOfMatchTests(int (*tests)());

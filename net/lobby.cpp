@@ -36,9 +36,18 @@ std::unique_ptr<Lobby> Lobby::join(const std::string& address, uint16_t port, co
 }
 
 Lobby::Lobby(NetHost* transport, bool isHost, const LobbyConfig& config)
-    : transport_(transport), isHost_(isHost), config_(config) {}
+    : transport_(transport), isHost_(isHost), config_(config), seed_(config.seed) {}
 
 Lobby::~Lobby() { netClose(transport_, CLOSE_LINGER_MS); }
+
+NetHost* Lobby::releaseTransport(std::vector<int>& peers) {
+    peers.assign(roster_.players.size(), -1);
+    if (isHost_)
+        for (size_t m = 1; m < machines_.size() && m < peers.size(); ++m) peers[m] = machines_[m].peer;
+    else if (!machines_.empty())
+        peers[0] = machines_[0].peer;
+    return std::exchange(transport_, nullptr);
+}
 
 uint16_t Lobby::port() const { return netBoundPort(transport_); }
 
@@ -121,7 +130,7 @@ void Lobby::handlePacket(int peer, std::span<const uint8_t> data) {
     else joinerReceives(decoded.message);
 }
 
-void Lobby::hostReceives(size_t machine, const Message& message) {
+void Lobby::hostReceives(size_t machine, const NetMessage& message) {
     const Hello* hello = std::get_if<Hello>(&message);
     if (!hello || machines_[machine].players != 0) {   // a hello, once: nothing else is expected yet
         ++dropped_;
@@ -158,7 +167,7 @@ void Lobby::refuse(size_t machine, RefusalReason reason, const std::string& join
     machines_.erase(machines_.begin() + long(machine));
 }
 
-void Lobby::joinerReceives(const Message& message) {
+void Lobby::joinerReceives(const NetMessage& message) {
     if (const Refusal* refusal = std::get_if<Refusal>(&message)) {
         static const char* const why[] = {"", "", "the host has no room for another machine",
                                           "the host has no seats left for the players here",
@@ -184,12 +193,15 @@ void Lobby::joinerReceives(const Message& message) {
         return;
     }
     roster_ = *roster;
-    if (start) state_ = LobbyState::Started;
+    if (start) {
+        seed_ = start->seed;
+        state_ = LobbyState::Started;
+    }
 }
 
 // ---- sending
 
-void Lobby::send(int peer, const Message& message) {
+void Lobby::send(int peer, const NetMessage& message) {
     netSend(transport_, peer, NET_CHANNEL_CONTROL, encodeMessage(message), true);
 }
 
@@ -220,7 +232,9 @@ void Lobby::sendRosters(MessageKind kind) {
     roster_ = roster;
     for (size_t you = 1; you < peers.size(); ++you) {
         roster.you = uint8_t(you);
-        if (kind == MessageKind::Start) send(peers[you], Start{roster});
+        Start start{roster};
+        start.seed = seed_;
+        if (kind == MessageKind::Start) send(peers[you], start);
         else send(peers[you], roster);
     }
 }

@@ -14,6 +14,7 @@ struct LobbyConfig {
     int localPlayers = 1;            // players at this machine
     std::vector<uint8_t> settings;   // host: the settings record every machine plays with
     int waitFor = 0;                 // host: start as soon as this many machines are in (0: when told)
+    uint32_t seed = 1;               // host: the random state every machine starts the match from
 };
 
 enum class LobbyState { Connecting, Waiting, Started, Failed };
@@ -42,6 +43,10 @@ public:
     const std::string& failure() const { return failure_; }
     uint32_t droppedPackets() const { return dropped_; }
     uint16_t port() const;
+    uint32_t seed() const { return seed_; }   // the host's, once started
+    // Once started: the transport, handed over with the peer of each machine in the roster's
+    // order (-1 where this machine has no connection: itself, and a joiner's fellow joiners).
+    NetHost* releaseTransport(std::vector<int>& peers);
     // Lines for the person running the host: who was refused and why.
     std::vector<std::string> takeNotes();
 
@@ -56,13 +61,13 @@ private:
     void handleConnect(int peer);
     void handleDisconnect(int peer);
     void handlePacket(int peer, std::span<const uint8_t> data);
-    void hostReceives(size_t machine, const Message& message);
-    void joinerReceives(const Message& message);
+    void hostReceives(size_t machine, const NetMessage& message);
+    void joinerReceives(const NetMessage& message);
     void acceptHello(size_t machine, const Hello& hello);
     void refuse(size_t machine, RefusalReason reason, const std::string& joinerVersion);
     void dropSilentJoiners();
     void sendRosters(MessageKind kind);
-    void send(int peer, const Message& message);
+    void send(int peer, const NetMessage& message);
     void fail(const std::string& why);
     size_t machineOfPeer(int peer) const;
     int joinedMachines() const;
@@ -79,4 +84,5 @@ private:
     std::string failure_;
     std::vector<std::string> notes_;
     uint32_t dropped_ = 0;
+    uint32_t seed_ = 1;
 };

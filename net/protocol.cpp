@@ -34,6 +34,8 @@ const char* decodeErrorName(DecodeError error) {
 
 namespace {
 
+constexpr int POINTER_FLAG_BITS = 2;   // present, click; the frame's keys above them
+
 struct Writer {
     std::vector<uint8_t> bytes;
     void u8(unsigned v) { bytes.push_back(uint8_t(v)); }
@@ -70,13 +72,17 @@ void put(Writer& w, const Inputs& m) {
     for (const FrameInput& f : m.frames) {
         for (int s = 1; s <= MAX_SEATS; ++s)
             if (m.seatMask & (1u << (s - 1))) w.u8(f.actions[size_t(s)]);
-        w.u8((f.pointer.present ? 1u : 0u) | (f.pointer.click ? 2u : 0u));
+        w.u8((f.pointer.present ? 1u : 0u) | (f.pointer.click ? 2u : 0u) | unsigned(f.keys) << POINTER_FLAG_BITS);
         if (f.pointer.present) w.u16(f.pointer.x), w.u16(f.pointer.y);
     }
 }
-void put(Writer& w, const Ack& m) { w.u32(m.frame); }
+void put(Writer& w, const Start& m) {
+    put(w, static_cast<const Roster&>(m));
+    w.u32(m.seed);
+}
+void put(Writer& w, const Ack& m) { w.u32(m.next), w.u8(m.machine); }
 void put(Writer& w, const Checksum& m) { w.u32(m.frame), w.u64(m.value); }
-void put(Writer& w, const Bye& m) { w.u8(unsigned(m.reason)); }
+void put(Writer& w, const Bye& m) { w.u8(unsigned(m.reason)), w.u8(m.machine), w.u32(m.frame); }
 
 // ---- decoding: a reader that fails once and stays failed
 
@@ -170,9 +176,10 @@ void get(Reader& r, Inputs& m) {
         FrameInput f;
         for (int s = 1; s <= MAX_SEATS; ++s)
             if (m.seatMask & (1u << (s - 1))) f.actions[size_t(s)] = uint8_t(r.u8());
-        const unsigned flags = r.ranged(0, 3);
+        const unsigned flags = r.ranged(0, (1u << (POINTER_FLAG_BITS + FRAME_KEY_BITS)) - 1);
         f.pointer.present = flags & 1;
         f.pointer.click = flags & 2;
+        f.keys = uint8_t(flags >> POINTER_FLAG_BITS);
         if (f.pointer.click && !f.pointer.present) r.fail(DecodeError::BadValue);
         if (f.pointer.present) {
             f.pointer.x = uint16_t(r.u16());
@@ -183,7 +190,14 @@ void get(Reader& r, Inputs& m) {
     }
     if (uint64_t(m.firstFrame) + count - 1 > UINT32_MAX) r.fail(DecodeError::BadValue);
 }
-void get(Reader& r, Ack& m) { m.frame = r.u32(); }
+void get(Reader& r, Start& m) {
+    get(r, static_cast<Roster&>(m));
+    m.seed = r.u32();
+}
+void get(Reader& r, Ack& m) {
+    m.next = r.u32();
+    m.machine = uint8_t(r.ranged(0, MAX_MACHINES - 1));
+}
 void get(Reader& r, Checksum& m) {
     m.frame = r.u32();
     m.value = r.u64();
@@ -191,6 +205,8 @@ void get(Reader& r, Checksum& m) {
 }
 void get(Reader& r, Bye& m) {
     m.reason = ByeReason(r.ranged(unsigned(ByeReason::Leaving), unsigned(ByeReason::MatchOver)));
+    m.machine = uint8_t(r.ranged(0, MAX_MACHINES - 1));
+    m.frame = r.u32();
 }
 
 template <typename T>
@@ -199,12 +215,12 @@ Decoded decodeAs(Reader& r) {
     get(r, m);
     if (r.ok() && r.at != r.in.size()) r.fail(DecodeError::TrailingBytes);
     if (!r.ok()) return {r.error, {}};
-    return {DecodeError::None, Message(std::move(m))};
+    return {DecodeError::None, NetMessage(std::move(m))};
 }
 
 }   // namespace
 
-std::vector<uint8_t> encodeMessage(const Message& message) {
+std::vector<uint8_t> encodeMessage(const NetMessage& message) {
     Writer w;
     w.u8(unsigned(message.index()) + unsigned(MessageKind::Hello));
     std::visit([&](const auto& m) { put(w, m); }, message);
@@ -212,7 +228,7 @@ std::vector<uint8_t> encodeMessage(const Message& message) {
 }
 
 // The variant's order is the kinds' order, so a kind byte picks its alternative.
-static_assert(std::variant_size_v<Message> == size_t(MessageKind::Bye));
+static_assert(std::variant_size_v<NetMessage> == size_t(MessageKind::Bye));
 
 Decoded decodeMessage(std::span<const uint8_t> packet) {
     if (packet.empty()) return {DecodeError::Empty, {}};

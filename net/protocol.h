@@ -53,7 +53,9 @@ struct Roster {
     std::vector<uint8_t> players;   // by machine
     int firstSeat(int machine) const;   // seats are numbered from 1 in machine order
 };
-struct Start : Roster {};
+struct Start : Roster {
+    uint32_t seed = 1;   // the random generator's state every machine starts the match set-up from
+};
 
 // What the mouse did on one frame, sent only by the machine that owns the current screen.
 struct PointerInput {
@@ -61,9 +63,11 @@ struct PointerInput {
     bool click = false;
     uint16_t x = 0, y = 0;
 };
+constexpr int FRAME_KEY_BITS = 4;            // keys of a machine beside its players' bound keys
 struct FrameInput {
     std::array<uint8_t, MAX_SEATS + 1> actions{};   // by seat 1..4 (0 unused): a bit per bound key
     PointerInput pointer;
+    uint8_t keys = 0;                               // FRAME_KEY_BITS bits, which the game gives meanings
 };
 // Consecutive frames from firstFrame for the seats in seatMask (bit s-1 for seat s).
 struct Inputs {
@@ -72,7 +76,8 @@ struct Inputs {
     std::vector<FrameInput> frames;
 };
 struct Ack {
-    uint32_t frame = 0;   // every frame up to this one has arrived
+    uint32_t next = 0;    // every frame of the machine's inputs before this one has arrived
+    uint8_t machine = 0;  // whose inputs
 };
 struct Checksum {
     uint32_t frame = 0;
@@ -81,19 +86,21 @@ struct Checksum {
 enum class ByeReason : uint8_t { Leaving = 1, Desync, MatchOver };
 struct Bye {
     ByeReason reason = ByeReason::Leaving;
+    uint8_t machine = 0;   // Leaving: the machine gone (the host tells the others); Desync: who found it
+    uint32_t frame = 0;    // Leaving: its inputs end before this frame; Desync: the checksum's frame
 };
 
-using Message = std::variant<Hello, Refusal, Welcome, Roster, Start, Inputs, Ack, Checksum, Bye>;
+using NetMessage = std::variant<Hello, Refusal, Welcome, Roster, Start, Inputs, Ack, Checksum, Bye>;
 
 enum class DecodeError { None, Empty, Oversized, BadKind, Truncated, TrailingBytes, BadValue };
 const char* decodeErrorName(DecodeError error);
 
 struct Decoded {
     DecodeError error = DecodeError::None;
-    Message message;
+    NetMessage message;
 };
 
-std::vector<uint8_t> encodeMessage(const Message& message);
+std::vector<uint8_t> encodeMessage(const NetMessage& message);
 Decoded decodeMessage(std::span<const uint8_t> packet);
 
 // The seat mask of seats first..first+count-1, and whether a mask is one a machine owning

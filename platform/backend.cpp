@@ -2,6 +2,7 @@
 #include "platform/backends.h"
 #include "platform/display.h"
 #include "platform/messages.h"
+#include "platform/sound.h"
 #include <cstdio>
 #include <cstring>
 #ifdef __SSE2__
@@ -44,7 +45,9 @@ void backendPresent(const Surface* frame, const Palette* palette) {
     idleMilliseconds = 0;
     ++flips;
     const uint32_t lasted = journalFlip(ops->clock());
-    if (journalPlaying() && !ops->paceReplay(lasted)) journalViewerLeft();
+    // Headless, the sound follows the played-back clock as it followed the recorded one.
+    if (journalPlaying() && kind == BackendKind::Headless) headlessSetClock(journalClock(0));
+    if (journalPlaying() && !journalTakesLiveInput() && !ops->paceReplay(lasted)) journalViewerLeft();
     if (flipHook) flipHook(flips);
     journalAfterFlip();
 }
@@ -187,7 +190,7 @@ void convertFrame(const Surface& frame, const Palette& pal, uint32_t* out, int o
 JournalStart captureJournalStart() {
     JournalStart start;
     start.flips = flips;
-    start.clock = ops->clock();
+    start.clock = journalClock(ops->clock());   // a recording begun during a playback starts at the played clock
     start.randomState = randomGeneratorState();
     start.idlePeeks = idlePeeks;
     for (int code = 0; code < 256; ++code) {
@@ -196,6 +199,19 @@ JournalStart captureJournalStart() {
     }
     start.keyboardFlags = keyboardStateFlags();
     start.messages = pendingMessages();
+    start.effects = effectStates();
+    return start;
+}
+
+JournalStart sharedJournalStart(uint32_t clock, uint32_t randomState) {
+    JournalStart start;
+    start.flips = flips;
+    start.clock = clock;
+    start.randomState = randomState;
+    start.keyMatrix.assign(256, 0);
+    start.sourceMatrix.assign(256, 0);
+    start.keyboardFlags = keyboardFlagsInUse();
+    start.effects.assign(effectStates().size(), 0);   // every sound silent, at its first buffer
     return start;
 }
 
@@ -210,4 +226,6 @@ void restoreJournalStart(const JournalStart& start) {
     }
     setKeyboardStateFlags(start.keyboardFlags);
     setPendingMessages(start.messages);
+    setEffectStates(start.effects);
+    if (kind == BackendKind::Headless) headlessRestartClock(start.clock);
 }

@@ -17,6 +17,16 @@ void headlessAdvanceClock(uint32_t milliseconds) {
     audioFramesDone = framesDue;
 }
 
+void headlessRestartClock(uint32_t now) {
+    clockNow = now;
+    audioFramesDone = uint64_t(clockNow - startTick) * MIXER_RATE / 1000;
+}
+
+void headlessSetClock(uint32_t now) {
+    if (int32_t(now - clockNow) > 0) headlessAdvanceClock(now - clockNow);
+    else clockNow = now;
+}
+
 uint32_t headlessClock() { return clockNow; }
 void setTickStep(int milliseconds) { tickStep = milliseconds; }
 

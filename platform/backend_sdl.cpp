@@ -25,8 +25,11 @@ static FlipPacer pacer;
 static intptr_t lastPointPosted = -1;   // the pointer's place in the last move posted; -1 before any
 static bool pointerUnposted;             // a new mode's pointer place is posted at the next pump
 static int framesUnshown;   // while a replay runs fast, only every fourth frame is drawn
+static bool replayPaused, replayFast, replayLeft;
 
 static bool start(const BackendOptions& options) {
+    replayPaused = replayFast = replayLeft = false;
+    framesUnshown = 0;
     windowed = options.windowed;
     scaleMode = options.scale;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -203,6 +206,19 @@ static void paceTheFlip() {
     if (pause >= 1000) SDL_Delay(uint32_t(pause / 1000));
 }
 
+// The frame texture on the window, laid out by the scale mode.
+static void showFrame() {
+    const FrameLayout layout = currentLayout();
+    SDL_Texture* shown = layout.factor > 1 && layout.linear ? enlargedFrame(layout.factor) : texture;
+    SDL_SetTextureScaleMode(shown, layout.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    const Rect& d = layout.destination;
+    const SDL_Rect destination{d.left, d.top, d.right - d.left, d.bottom - d.top};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, shown, nullptr, &destination);
+    SDL_RenderPresent(renderer);   // waits for the display with vsync
+}
+
 static void present(const Surface* frame, const Palette* pal) {
     if (!renderer || !texture || framesUnshown) return;
     if (frame && pal && frame->width == modeWidth && frame->height == modeHeight) {
@@ -213,15 +229,7 @@ static void present(const Surface* frame, const Palette* pal) {
             SDL_UnlockTexture(texture);
         }
     }
-    const FrameLayout layout = currentLayout();
-    SDL_Texture* shown = layout.factor > 1 && layout.linear ? enlargedFrame(layout.factor) : texture;
-    SDL_SetTextureScaleMode(shown, layout.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    const Rect& d = layout.destination;
-    const SDL_Rect destination{d.left, d.top, d.right - d.left, d.bottom - d.top};
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, shown, nullptr, &destination);
-    SDL_RenderPresent(renderer);   // waits for the display with vsync
+    showFrame();
     paceTheFlip();
 }
 
@@ -276,17 +284,42 @@ static void waitEvent() {
 
 static uint32_t ticks() { return SDL_GetTicks(); }
 
+bool pushSdlTestEvent(SdlTestEvent kind, int a, int b) {
+    SDL_Event e{};
+    const Uint32 windowId = window ? SDL_GetWindowID(window) : 0;
+    switch (kind) {
+    case SdlTestEvent::MouseMove:
+        e.type = SDL_MOUSEMOTION;
+        e.motion = SDL_MouseMotionEvent{SDL_MOUSEMOTION, SDL_GetTicks(), windowId, 0, 0, a, b, 0, 0};
+        break;
+    case SdlTestEvent::LeftButton:
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button = SDL_MouseButtonEvent{SDL_MOUSEBUTTONDOWN, SDL_GetTicks(), windowId, 0, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, a, b};
+        break;
+    case SdlTestEvent::KeyDown:
+    case SdlTestEvent::KeyUp:
+        e.type = kind == SdlTestEvent::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = windowId;
+        e.key.state = kind == SdlTestEvent::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_Scancode(a);
+        break;
+    case SdlTestEvent::Quit: e.type = SDL_QUIT; break;
+    }
+    return SDL_PushEvent(&e) == 1;
+}
+
 // ---- watching a replay: Space pauses, the Right arrow held plays four times as fast, Escape
 // (or closing the window) leaves. These keys are the viewer's; the game gets only the journal's.
 constexpr int FAST_REPLAY_FACTOR = 4;
-static bool replayPaused;
-static bool replayLeft;
 
 static void takeViewerEvents(bool wait) {
     SDL_Event e;
     for (bool got = wait ? SDL_WaitEventTimeout(&e, 50) : SDL_PollEvent(&e); got; got = SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) replayLeft = true;
-        if (e.type != SDL_KEYDOWN || e.key.repeat) continue;
+        if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) continue;
+        const bool down = e.type == SDL_KEYDOWN;
+        if (e.key.keysym.scancode == SDL_SCANCODE_RIGHT) replayFast = down;
+        if (!down || e.key.repeat) continue;
         if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) replayLeft = true;
         if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) replayPaused = !replayPaused;
     }
@@ -295,13 +328,12 @@ static void takeViewerEvents(bool wait) {
 static bool paceReplay(uint32_t recordedMilliseconds) {
     static uint32_t lastFlip = SDL_GetTicks();
     takeViewerEvents(false);
-    while (replayPaused && !replayLeft) {
-        SDL_RenderPresent(renderer);
+    while (replayPaused && !replayLeft) {   // the paused frame stays on the window
+        if (renderer && texture) showFrame();
         takeViewerEvents(true);
     }
-    const bool fast = SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_RIGHT] != 0;
-    framesUnshown = fast ? (framesUnshown + 1) % FAST_REPLAY_FACTOR : 0;
-    const uint32_t due = recordedMilliseconds / (fast ? FAST_REPLAY_FACTOR : 1), elapsed = SDL_GetTicks() - lastFlip;
+    framesUnshown = replayFast ? (framesUnshown + 1) % FAST_REPLAY_FACTOR : 0;
+    const uint32_t due = recordedMilliseconds / (replayFast ? FAST_REPLAY_FACTOR : 1), elapsed = SDL_GetTicks() - lastFlip;
     if (elapsed < due) SDL_Delay(due - elapsed);
     lastFlip = SDL_GetTicks();
     return !replayLeft;

@@ -36,10 +36,18 @@ uint8_t directInputCodeFromScancode(int sdlScancode);
 void startSdlPads();
 void stopSdlPads();
 void handleSdlPadEvent(const SDL_Event& event);
+// Tests of the SDL backend: an event put into SDL's own queue, as the window system would put it
+// (a scancode for the keys, a point in the window for the mouse). False when SDL refused it.
+enum class SdlTestEvent { MouseMove, LeftButton, KeyDown, KeyUp, Quit };
+bool pushSdlTestEvent(SdlTestEvent kind, int a = 0, int b = 0);
 extern const BackendOps headlessBackend;
 
 // The headless clock, moved on by the flips and by long waits without one.
 void headlessAdvanceClock(uint32_t milliseconds);
+// Moves the headless clock to now: forward with the sound, backward without.
+void headlessSetClock(uint32_t now);
+// Puts the headless clock at now as if the sound had already played up to it.
+void headlessRestartClock(uint32_t now);
 
 // ---- the raw inputs, as the journal applies them (recorded or played back)
 void writeKeyMatrix(int directInputCode, bool down);     // keyboard.cpp
@@ -52,6 +60,7 @@ void dropDisplaySurfaces();                              // backend.cpp
 JournalStart captureJournalStart();
 void restoreJournalStart(const JournalStart& start);
 uint8_t keyboardStateFlags();
+uint8_t keyboardFlagsInUse();   // created, acquired, the program active in the foreground
 void setKeyboardStateFlags(uint8_t flags);
 std::vector<JournalStart::Pending> pendingMessages();     // messages.cpp
 void setPendingMessages(const std::vector<JournalStart::Pending>& messages);

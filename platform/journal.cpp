@@ -27,15 +27,17 @@ struct Player {
     std::deque<FrameRecord> queue;
     FrameRecord frame;
     size_t cursor = 0;
+    uint32_t repeatsRead = 0;   // of the Ticks entry at the cursor
     bool haveFrame = false;
     uint32_t lastTicks = 0;
     uint32_t frameStartClock = 0;   // the recorded clock at the flip that began the frame
-    uint32_t shownClock = 0;
     int readsThisFrame = 0;
 };
 
 Recorder recorder;
 Player player;
+uint8_t liveSourceKeys[256];   // the input sources' keys as last taken while a journal plays (for the tap)
+uint32_t flipClock;        // the clock at the last flip, as dumps taken at the flip show it
 uint32_t frameNumber;
 uint32_t callsThisFrame;   // pump, wait and idle calls since the frame began
 std::vector<InputSource> inputSources;
@@ -43,6 +45,7 @@ JournalFrameWait frameWait;
 JournalEndHook endHook;
 JournalDesyncHook desyncHook;
 JournalFrameHook frameHook;
+LiveInputTap liveInputTap;
 
 bool isInput(JournalEntryKind kind) { return kind != JournalEntryKind::Ticks && kind != JournalEntryKind::Arrival; }
 
@@ -61,6 +64,12 @@ void applyInput(const JournalEntry& e) {
 void recordEntry(const JournalEntry& e) {
     if (!recorder.on) return;
     std::vector<JournalEntry>& entries = recorder.frames.back().entries;
+    // A program spinning on the clock reads one count many times: one entry holds them all.
+    if (e.kind == JournalEntryKind::Ticks && !entries.empty() && entries.back().kind == JournalEntryKind::Ticks &&
+        entries.back().value == e.value && entries.back().index < UINT32_MAX) {
+        ++entries.back().index;
+        return;
+    }
     if (isInput(e.kind) && !recorder.arrivalWritten) {
         entries.push_back({JournalEntryKind::Arrival, uint32_t(recorder.call), recorder.callIndex});
         recorder.arrivalWritten = true;
@@ -68,9 +77,14 @@ void recordEntry(const JournalEntry& e) {
     entries.push_back(e);
 }
 
-// The inputs' one way in: recorded, then applied; dropped while a journal plays back.
+bool tappingSteppedPlayback() { return player.on && player.clock == JournalClock::Stepped && liveInputTap; }
+
+// The inputs' one way in: recorded, then applied; while a journal plays back, handed to the tap.
 void takeInput(const JournalEntry& e) {
-    if (player.on) return;
+    if (player.on) {
+        if (liveInputTap) liveInputTap(e);
+        return;
+    }
     recordEntry(e);
     applyInput(e);
 }
@@ -117,6 +131,7 @@ bool takeNextFrame() {
     player.frame = std::move(player.queue.front());
     player.queue.pop_front();
     player.cursor = 0;
+    player.repeatsRead = 0;
     player.haveFrame = true;
     return true;
 }
@@ -153,8 +168,13 @@ uint32_t playTicks() {
     }
     const JournalEntry* e = nextEntry();
     if (e && e->kind == JournalEntryKind::Ticks) {
-        ++player.cursor;
         player.lastTicks = e->value;
+        if (player.repeatsRead < e->index) {
+            ++player.repeatsRead;
+        } else {
+            ++player.cursor;
+            player.repeatsRead = 0;
+        }
     } else if (!player.ended) {
         desync(-1);
     } else {
@@ -172,6 +192,7 @@ constexpr size_t MAX_ENTRIES_PER_FRAME = 1 << 20;
 constexpr size_t MAX_FRAMES = 1 << 24;
 constexpr size_t MAX_PENDING_MESSAGES = 1 << 16;
 constexpr size_t KEY_MATRIX_BYTES = 256;
+constexpr size_t MAX_EFFECT_STATES = 1 << 12;
 
 uint64_t zigzag(int64_t v) { return (uint64_t(v) << 1) ^ uint64_t(v >> 63); }
 int64_t unzigzag(uint64_t v) { return int64_t(v >> 1) ^ -int64_t(v & 1); }
@@ -183,25 +204,21 @@ void encodeFrame(const FrameRecord& frame, uint32_t& clock, std::vector<uint8_t>
         for (uint32_t part : frame.checksum) appendVarint(out, part);
     }
     const std::vector<JournalEntry>& entries = frame.entries;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const JournalEntry& e = entries[i];
+    for (const JournalEntry& e : entries) {
         switch (e.kind) {
-        case JournalEntryKind::Ticks: {
-            if (e.value == clock) {   // a run of reads that saw no time pass is one count
-                size_t run = 1;
-                while (i + run < entries.size() && entries[i + run].kind == JournalEntryKind::Ticks &&
-                       entries[i + run].value == clock)
-                    ++run;
-                out.push_back(TAG_SAME_TICKS);
-                appendVarint(out, run);
-                i += run - 1;
+        case JournalEntryKind::Ticks:
+            if (e.value != clock) {
+                out.push_back(TAG_TICKS);
+                appendVarint(out, zigzag(int64_t(int32_t(e.value - clock))));
+                clock = e.value;
+                if (e.index == 0) break;
+                out.push_back(TAG_SAME_TICKS);   // the reads after the first that saw the same count
+                appendVarint(out, e.index);
                 break;
             }
-            out.push_back(TAG_TICKS);
-            appendVarint(out, zigzag(int64_t(int32_t(e.value - clock))));
-            clock = e.value;
+            out.push_back(TAG_SAME_TICKS);
+            appendVarint(out, uint64_t(e.index) + 1);
             break;
-        }
         case JournalEntryKind::Arrival:
             out.push_back(TAG_ARRIVAL);
             out.push_back(uint8_t(e.value));
@@ -243,15 +260,22 @@ bool decodeEntry(ByteReader& in, uint8_t tag, uint32_t& clock, FrameRecord& fram
     uint8_t x = 0, y = 0;
     std::vector<JournalEntry>& entries = frame.entries;
     switch (tag) {
-    case TAG_TICKS:
-        if (!in.varint(a)) return false;
+    case TAG_TICKS:   // a count that moved; the same count again is a run
+        if (!in.varint(a) || uint32_t(unzigzag(a)) == 0) return false;
         clock += uint32_t(unzigzag(a));
         entries.push_back({JournalEntryKind::Ticks, clock});
         return true;
-    case TAG_SAME_TICKS:
-        if (!readSmall(in, MAX_ENTRIES_PER_FRAME, a) || a == 0 || entries.size() + a > MAX_ENTRIES_PER_FRAME) return false;
-        entries.insert(entries.end(), size_t(a), JournalEntry{JournalEntryKind::Ticks, clock});
+    case TAG_SAME_TICKS: {
+        if (!readSmall(in, uint64_t(UINT32_MAX) + 1, a) || a == 0) return false;
+        const bool more = !entries.empty() && entries.back().kind == JournalEntryKind::Ticks && entries.back().value == clock;
+        if (!more) {
+            entries.push_back({JournalEntryKind::Ticks, clock, uint32_t(a - 1)});
+            return true;
+        }
+        if (entries.back().index != 0 || a > UINT32_MAX) return false;   // one run of repeats per entry
+        entries.back().index = uint32_t(a);
         return true;
+    }
     case TAG_ARRIVAL:
         if (!in.byte(x) || x > uint8_t(JournalCall::Idle) || !readSmall(in, UINT32_MAX, a)) return false;
         entries.push_back({JournalEntryKind::Arrival, x, uint32_t(a)});
@@ -305,6 +329,7 @@ void startJournalRecording() {
     recorder = Recorder{};
     recorder.on = true;
     recorder.start = captureJournalStart();
+    flipClock = recorder.start.clock;
     recorder.frames.emplace_back();
     frameNumber = 0;
 }
@@ -327,8 +352,9 @@ void startJournalPlayback(const JournalStart& start, JournalClock clock, uint32_
     player.clock = clock;
     player.stepMs = stepMs;
     player.haveFrame = false;
-    player.lastTicks = player.shownClock = player.frameStartClock = start.clock;
+    player.lastTicks = player.frameStartClock = flipClock = start.clock;
     restoreJournalStart(start);
+    for (int code = 0; code < 256; ++code) liveSourceKeys[code] = sourceKeyByte(code);
     frameNumber = 0;
     callsThisFrame = 0;
     beginPlayedFrame();
@@ -346,6 +372,8 @@ void setJournalFrameWait(JournalFrameWait wait) { frameWait = wait; }
 void setJournalEndHook(JournalEndHook hook) { endHook = hook; }
 void setJournalDesyncHook(JournalDesyncHook hook) { desyncHook = hook; }
 void setJournalFrameHook(JournalFrameHook hook) { frameHook = hook; }
+void setLiveInputTap(LiveInputTap tap) { liveInputTap = tap; }
+bool journalTakesLiveInput() { return tappingSteppedPlayback(); }
 
 void journalChecksum(const std::vector<uint32_t>& parts) {
     if (recorder.on) recorder.frames.back().checksum = parts;
@@ -371,8 +399,14 @@ void postInputMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
 }
 
 // Only changes are inputs: a key the matrix already holds as reported (a repeat) is nothing new.
+// The tap of a stepped playback hears every report, repeats included: the played matrix is not
+// this machine's keys, so it cannot tell a change (a key let go before its press was played).
 void setKeyMatrix(int directInputCode, bool down) {
     if (directInputCode <= 0 || directInputCode >= 256) return;
+    if (tappingSteppedPlayback()) {
+        liveInputTap({JournalEntryKind::Key, uint32_t(directInputCode), down ? 1u : 0u});
+        return;
+    }
     if (((keyMatrixByte(directInputCode) & 0x80) != 0) == down) return;
     takeInput({JournalEntryKind::Key, uint32_t(directInputCode), down ? 1u : 0u});
 }
@@ -386,7 +420,9 @@ bool journalCall(JournalCall call) {
     noteCall(call);
     if (!player.on) return false;
     if (!player.ended) playCall(call);
-    return true;
+    // Waits and idles stay out even then: a window would sit in them until an event came, while
+    // the stepped playback is paced by whoever feeds its frames.
+    return player.clock == JournalClock::Recorded || call != JournalCall::Pump;
 }
 
 bool journalTicks(uint32_t& value) {
@@ -404,9 +440,10 @@ uint32_t journalFlip(uint32_t clockAfter) {
             player.frame.clockAtFlip = player.lastTicks;
         }
         lasted = player.frame.clockAtFlip - player.frameStartClock;
-        player.frameStartClock = player.shownClock = player.frame.clockAtFlip;
-        clockAfter = player.shownClock;
+        player.frameStartClock = player.frame.clockAtFlip;
+        clockAfter = player.frameStartClock;
     }
+    flipClock = clockAfter;
     if (recorder.on) {
         recorder.frames.back().clockAtFlip = clockAfter;
         recorder.frames.emplace_back();
@@ -419,19 +456,23 @@ uint32_t journalFlip(uint32_t clockAfter) {
 }
 
 void journalAfterFlip() {
-    if (!player.on && !inputSources.empty()) {
+    const bool sourcesLive = !player.on || player.clock == JournalClock::Stepped;
+    if (sourcesLive && !inputSources.empty()) {
         uint8_t keys[256] = {};
         for (InputSource source : inputSources) source(keys);
-        for (int code = 1; code < 256; ++code)
-            if ((keys[code] & 0x80) != (sourceKeyByte(code) & 0x80))
+        for (int code = 1; code < 256; ++code) {
+            const uint8_t before = player.on ? liveSourceKeys[code] : sourceKeyByte(code);
+            liveSourceKeys[code] = keys[code] & 0x80;
+            if ((keys[code] & 0x80) != (before & 0x80))
                 takeInput({JournalEntryKind::SourceKey, uint32_t(code), (keys[code] & 0x80) ? 1u : 0u});
+        }
     }
     if (frameHook && (recorder.on || player.on)) frameHook(frameNumber);
 }
 
 void journalViewerLeft() { finishPlayback(true); }
 
-uint32_t journalClock(uint32_t live) { return player.on ? player.shownClock : live; }
+uint32_t journalClock(uint32_t live) { return player.on || recorder.on ? flipClock : live; }
 
 // ---- the compact form
 
@@ -481,6 +522,8 @@ void encodeJournalStart(const JournalStart& start, std::vector<uint8_t>& out) {
         appendVarint(out, m.wParam);
         appendVarint(out, zigzag(m.lParam));
     }
+    appendVarint(out, start.effects.size());
+    for (uint64_t state : start.effects) appendVarint(out, state);
 }
 
 bool decodeJournalStart(ByteReader& in, JournalStart& start, std::string& error) {
@@ -502,6 +545,13 @@ bool decodeJournalStart(ByteReader& in, JournalStart& start, std::string& error)
         if (!readSmall(in, UINT32_MAX, message) || !in.varint(w) || !in.varint(l))
             return fail(error, "the journal's waiting messages are cut short");
         start.messages.push_back({uint32_t(message), w, unzigzag(l)});
+    }
+    if (!readSmall(in, MAX_EFFECT_STATES, count)) return fail(error, "the journal's sound state is cut short");
+    start.effects.clear();
+    for (uint64_t i = 0; i < count; ++i) {
+        uint64_t state = 0;
+        if (!in.varint(state)) return fail(error, "the journal's sound state is cut short");
+        start.effects.push_back(state);
     }
     return true;
 }

@@ -13,7 +13,7 @@
 enum class JournalCall : uint8_t { Flip, Pump, Wait, Idle };
 
 enum class JournalEntryKind : uint8_t {
-    Ticks,         // value: the millisecond count the program read
+    Ticks,         // value: the millisecond count the program read; index: how many more reads saw it
     Arrival,       // value: the JournalCall; index: which pump, wait or idle call of the frame
     Message,       // value: the message; wParam, lParam
     Key,           // value: scan code; index: 1 down, 0 up (the keyboard's key matrix)
@@ -50,9 +50,21 @@ struct JournalStart {
     int idlePeeks = 0;
     std::vector<uint8_t> keyMatrix, sourceMatrix;       // 256 bytes each
     uint8_t keyboardFlags = 0;                          // foreground, active, acquired, input lost
-    struct Pending { uint32_t message; uint64_t wParam; int64_t lParam; };
+    struct Pending {
+        uint32_t message;
+        uint64_t wParam;
+        int64_t lParam;
+        bool operator==(const Pending&) const = default;
+    };
     std::vector<Pending> messages;                      // waiting in the queue
+    std::vector<uint64_t> effects;                      // the sound effects' play state
+    bool operator==(const JournalStart&) const = default;
 };
+
+// The start that machines playing one journal together agree on: this machine's flip count, the
+// given clock and generator state, no key down, no message waiting, no sound playing, the
+// keyboard held in the foreground. Nothing of what this machine did before is in it.
+JournalStart sharedJournalStart(uint32_t clock, uint32_t randomState);
 
 // ---- recording: wraps whichever backend runs
 void startJournalRecording();
@@ -76,6 +88,16 @@ void queueJournalFrame(FrameRecord frame);   // frames may be queued before or w
 bool journalPlaying();
 bool journalPlaybackAtEnd();                 // every queued frame consumed to its last entry
 void stopJournalPlayback();
+// While a journal plays back, what the backend and the input sources deliver live is not applied
+// but handed here (a lockstep run sends this machine's keys and mouse from it). With the stepped
+// clock the backend still pumps (but stays out of waits and idles, which whoever feeds the frames
+// paces) and the input sources are still asked, so live input keeps coming; with the recorded
+// clock the backend is left out entirely.
+using LiveInputTap = void (*)(const JournalEntry& input);
+void setLiveInputTap(LiveInputTap tap);
+// A stepped playback with a tap: its frames come from elsewhere at their own pace, so a window
+// does not pace it as a replay nor take a viewer's keys.
+bool journalTakesLiveInput();
 // Called when playback needs the next frame and none is queued: queue one and return true, or
 // return false when none will come. Without it, the end of the queue is the end of the playback.
 using JournalFrameWait = bool (*)();
@@ -90,8 +112,8 @@ void setJournalDesyncHook(JournalDesyncHook hook);
 
 // The state checksum at a frame's start: recorded into the frame, or compared on playback.
 void journalChecksum(const std::vector<uint32_t>& parts);
-// Called at every flip while recording or playing, after the flip's inputs and before the
-// runner's flip hook (where the state checksum is taken).
+// Called at every flip while recording or playing, after the flip's inputs, the runner's flip
+// hook and the input sources (where the state checksum is taken).
 using JournalFrameHook = void (*)(uint32_t frame);
 void setJournalFrameHook(JournalFrameHook hook);
 
@@ -107,7 +129,9 @@ void postInputMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
 // setKeyMatrix, keyboardFocusChanged and loseDisplay (backend.h) are inputs too.
 
 // ---- the boundary, called by backend.cpp only
-bool journalCall(JournalCall call);          // a pump, wait or idle call begins; true while playing (the backend then stays out)
+// A pump, wait or idle call begins; true when the backend is to stay out (a recorded playback,
+// and the waits and idles of a stepped one).
+bool journalCall(JournalCall call);
 bool journalTicks(uint32_t& value);          // recording notes value; playback replaces it (true)
 // The flip: ends a frame and begins the next. Returns the milliseconds the ended frame lasted
 // when it was recorded, while playing back (0 otherwise), for a window to pace the replay.

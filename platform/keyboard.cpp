@@ -52,6 +52,8 @@ uint8_t keyboardStateFlags() {
                    (keyboardDevice ? FLAG_CREATED : 0));
 }
 
+uint8_t keyboardFlagsInUse() { return FLAG_FOREGROUND | FLAG_ACTIVE | FLAG_ACQUIRED | FLAG_CREATED; }
+
 void setKeyboardStateFlags(uint8_t flags) {
     programInForeground = flags & FLAG_FOREGROUND;
     programActive = flags & FLAG_ACTIVE;

@@ -129,6 +129,23 @@ void stopVoice(EffectBuffer* voice) {
     backendUnlockAudio();
 }
 
+uint64_t voiceState(const EffectBuffer* voice) {
+    if (!voice) return 0;
+    backendLockAudio();
+    const uint64_t state = (uint64_t(voice->position) << 2) | (voice->playing ? 2 : 0) | (voice->looping ? 1 : 0);
+    backendUnlockAudio();
+    return state;
+}
+
+void setVoiceState(EffectBuffer* voice, uint64_t state) {
+    if (!voice) return;
+    backendLockAudio();
+    voice->position = std::min(size_t(state >> 2), voice->frames);
+    voice->playing = state & 2;
+    voice->looping = state & 1;
+    backendUnlockAudio();
+}
+
 void rewindVoice(EffectBuffer* voice) {
     if (!voice) return;
     backendLockAudio();

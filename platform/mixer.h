@@ -15,3 +15,6 @@ bool voicePlaying(const EffectBuffer* voice);
 bool playVoice(EffectBuffer* voice, bool looping);   // from where it stands
 void stopVoice(EffectBuffer* voice);
 void rewindVoice(EffectBuffer* voice);
+// A voice's position and flags as one number, for a journal's start.
+uint64_t voiceState(const EffectBuffer* voice);
+void setVoiceState(EffectBuffer* voice, uint64_t state);

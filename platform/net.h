@@ -36,6 +36,7 @@ bool netSend(NetHost* host, int peer, uint8_t channel, std::span<const uint8_t> 
 void netFlush(NetHost* host);
 uint32_t netRoundTripMs(const NetHost* host, int peer);   // the transport's smoothed measure
 uint16_t netBoundPort(const NetHost* host);               // the port actually taken (0 asks for any)
+uint64_t netBytesSent(const NetHost* host);               // every byte handed to the socket so far
 // Asks the peer to go; its Disconnected event follows once the queued packets are out.
 void netDisconnect(NetHost* host, int peer);
 // Says goodbye to every peer, waiting at most lingerMs for the goodbyes to leave, and frees the host.

@@ -117,6 +117,7 @@ uint32_t netRoundTripMs(const NetHost* host, int peer) {
 }
 
 uint16_t netBoundPort(const NetHost* host) { return host->enet->address.port; }
+uint64_t netBytesSent(const NetHost* host) { return host->enet->totalSentData; }
 
 void netDisconnect(NetHost* host, int peer) {
     if (ENetPeer* p = connectedPeer(host, peer)) enet_peer_disconnect_later(p, 0);

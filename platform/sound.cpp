@@ -143,3 +143,24 @@ bool effectPlaying(const Effect* effect) {
         if (voicePlaying(effect->buffers[i])) return true;
     return false;
 }
+
+std::vector<uint64_t> effectStates() {
+    std::vector<uint64_t> states;
+    for (int i = 0; i < effectTableCount; ++i) {
+        const Effect* effect = effectTable[i].handle ? *effectTable[i].handle : nullptr;
+        if (!effect) continue;
+        states.push_back(uint64_t(effect->currentBuffer));
+        for (int b = 0; b < effect->bufferCount; ++b) states.push_back(voiceState(effect->buffers[b]));
+    }
+    return states;
+}
+
+void setEffectStates(const std::vector<uint64_t>& states) {
+    size_t at = 0;
+    for (int i = 0; i < effectTableCount && at < states.size(); ++i) {
+        Effect* effect = effectTable[i].handle ? *effectTable[i].handle : nullptr;
+        if (!effect) continue;
+        effect->currentBuffer = int(states[at++] % uint64_t(effect->bufferCount));
+        for (int b = 0; b < effect->bufferCount && at < states.size(); ++b) setVoiceState(effect->buffers[b], states[at++]);
+    }
+}

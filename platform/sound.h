@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct WaveFormat {
     uint16_t formatTag = 0, channels = 0;
@@ -47,6 +48,10 @@ int playEffect(Effect* effect, int looping = 0);
 int stopEffect(Effect* effect);
 void restartEffect(Effect* effect);     // stop, then play
 bool effectPlaying(const Effect* effect);
+// Every effect's play state in the effect table's order (its voices and which plays next), as a
+// journal's start keeps it; restoring it skips what does not fit the effects there are.
+std::vector<uint64_t> effectStates();
+void setEffectStates(const std::vector<uint64_t>& states);
 Effect* createEffect(const std::string& name, int count);
 void destroyEffect(Effect* effect);
 bool parseWave(const uint8_t* data, size_t size, WaveData& out);

@@ -111,6 +111,7 @@ const std::set<std::string> notMatchState = {
     "endOfMatchTests",                                // the shell's hook, handed over once at start-up
     "lockedSurface", "lockedMemory", "lockedPitch",   // a pixel lock, held only within a pass
     "levelMemory", "levelPitch",                      // the level picture's lock through the projectile update
+    "turnPlayer",                                     // whose turn of the controls pass runs, 0 between passes
 };
 
 // Name and size of every object in a writable section of one object file.

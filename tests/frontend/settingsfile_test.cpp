@@ -352,12 +352,11 @@ TEST_F(SettingsFile, AReadOnlyFolderKeepsTheOldFileAndTheSettings) {
     EXPECT_EQ(killLimit, 10);
 }
 
-TEST_F(SettingsFile, AHostsRecordBringsItsSettingsButNotItsKeys) {
+TEST_F(SettingsFile, AHostsRecordBringsItsSettingsAndItsKeys) {
     std::vector<uint8_t> host = currentSettingsRecord();
     ASSERT_EQ(host.size(), 80u);
     host[0] = 4, host[2] = 99, host[3] = 7, host[7] = 0, host[9] = 3;   // 1024 x 768, kill limit past 50
     host[10] = 0x10;                                                    // player 1's up key
-    const uint8_t ownUp = keyUp[1];
     ASSERT_TRUE(applyHostSettings(host));
     EXPECT_EQ(screenWidth, 1024);
     EXPECT_EQ(screenHeight, 768);
@@ -365,7 +364,7 @@ TEST_F(SettingsFile, AHostsRecordBringsItsSettingsButNotItsKeys) {
     EXPECT_EQ(timeLimitMinutes, 7);
     EXPECT_EQ(wallsWear, 0);
     EXPECT_EQ(gameSpeedSetting, 3);
-    EXPECT_EQ(keyUp[1], ownUp);
+    EXPECT_EQ(keyUp[1], 0x10);
 
     setDefaultSettings();
     for (size_t size : {0, 79, 81}) {

@@ -2,6 +2,7 @@
 #include "net/lobby.h"
 #include "platform/net.h"
 #include "tests/support/game_run.h"
+#include "tests/support/peers.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <memory>
@@ -10,16 +11,6 @@
 namespace {
 
 constexpr uint32_t GATHER_LIMIT_MS = 20000;
-
-// A port nobody holds at the moment of asking.
-uint16_t freePort() {
-    std::string error;
-    NetHost* probe = netListen(0, 1, 1000, error, "127.0.0.1");
-    EXPECT_TRUE(probe) << error;
-    const uint16_t port = netBoundPort(probe);
-    netClose(probe, 0);
-    return port;
-}
 
 // A headless run of the program with these online options and nothing else to do.
 std::unique_ptr<GameRun> runOnline(const std::string& options) {
@@ -31,8 +22,8 @@ std::unique_ptr<GameRun> runOnline(const std::string& options) {
 TEST(OnlineRun, AHostAndAJoinerGatherAndAgreeOnTheSeats) {
     const std::string port = std::to_string(freePort());
     std::unique_ptr<GameRun> host, joiner;
-    std::thread hostThread([&] { host = runOnline("--host " + port + " --wait-for 2"); });
-    std::thread joinThread([&] { joiner = runOnline("--join 127.0.0.1:" + port + " --players 2"); });
+    std::thread hostThread([&] { host = runOnline("--frames 200 --host " + port + " --wait-for 2"); });
+    std::thread joinThread([&] { joiner = runOnline("--frames 200 --join 127.0.0.1:" + port + " --players 2"); });
     hostThread.join();
     joinThread.join();
     EXPECT_EQ(host->exitCode, 0) << host->log();

@@ -12,11 +12,12 @@ static Inputs sampleInputs() {
     a.actions[2] = 0x81, a.actions[3] = 0x7E;
     b.actions[2] = 0x00, b.actions[3] = 0xFF;
     b.pointer = {true, true, 639, 479};
+    b.keys = 0b1001;
     in.frames = {a, b};
     return in;
 }
 
-static Message roundTrip(const Message& m) {
+static NetMessage roundTrip(const NetMessage& m) {
     const Decoded d = decodeMessage(encodeMessage(m));
     EXPECT_EQ(d.error, DecodeError::None);
     EXPECT_EQ(d.message.index(), m.index());
@@ -48,8 +49,11 @@ TEST(Protocol, EveryKindSurvivesItsRoundTrip) {
     EXPECT_EQ(r.players, (Bytes{1, 2, 1}));
     EXPECT_EQ(r.firstSeat(0), 1);
     EXPECT_EQ(r.firstSeat(2), 4);
-    const auto s = std::get<Start>(roundTrip(Start{roster}));
+    Start start{roster};
+    start.seed = 0xDEADBEEFu;
+    const auto s = std::get<Start>(roundTrip(start));
     EXPECT_EQ(s.players, (Bytes{1, 2, 1}));
+    EXPECT_EQ(s.seed, 0xDEADBEEFu);
 
     const auto in = std::get<Inputs>(roundTrip(sampleInputs()));
     EXPECT_EQ(in.firstFrame, 70000u);
@@ -63,32 +67,42 @@ TEST(Protocol, EveryKindSurvivesItsRoundTrip) {
     EXPECT_TRUE(in.frames[1].pointer.click);
     EXPECT_EQ(in.frames[1].pointer.x, 639);
     EXPECT_EQ(in.frames[1].pointer.y, 479);
+    EXPECT_EQ(in.frames[0].keys, 0);
+    EXPECT_EQ(in.frames[1].keys, 0b1001);
 
-    EXPECT_EQ(std::get<Ack>(roundTrip(Ack{0xFFFFFFF0u})).frame, 0xFFFFFFF0u);
+    const auto ack = std::get<Ack>(roundTrip(Ack{0xFFFFFFF0u, 3}));
+    EXPECT_EQ(ack.next, 0xFFFFFFF0u);
+    EXPECT_EQ(ack.machine, 3);
     const auto sum = std::get<Checksum>(roundTrip(Checksum{1200, 0x0123456789ABCDEFull}));
     EXPECT_EQ(sum.frame, 1200u);
     EXPECT_EQ(sum.value, 0x0123456789ABCDEFull);
-    EXPECT_EQ(std::get<Bye>(roundTrip(Bye{ByeReason::Desync})).reason, ByeReason::Desync);
+    const auto bye = std::get<Bye>(roundTrip(Bye{ByeReason::Desync, 2, 80}));
+    EXPECT_EQ(bye.reason, ByeReason::Desync);
+    EXPECT_EQ(bye.machine, 2);
+    EXPECT_EQ(bye.frame, 80u);
 }
 
 TEST(Protocol, TheLayoutIsFixedByteForByte) {
     // Machines of one version must agree on the bytes, not only on the code that makes them.
-    EXPECT_EQ(encodeMessage(Ack{0x01020304}), (Bytes{7, 4, 3, 2, 1}));
+    EXPECT_EQ(encodeMessage(Ack{0x01020304, 2}), (Bytes{7, 4, 3, 2, 1, 2}));
     EXPECT_EQ(encodeMessage(Hello{"1.0", 2}), (Bytes{1, 'T', 'M', 'V', 'K', 3, '1', '.', '0', 2}));
     Inputs one;
     one.firstFrame = 5, one.seatMask = 0b1000;
     one.frames.resize(1);
     one.frames[0].actions[4] = 0x11;
     EXPECT_EQ(encodeMessage(one), (Bytes{6, 5, 0, 0, 0, 1, 8, 0x11, 0}));
+    one.frames[0].keys = 0b0101;   // above the pointer's two flags
+    EXPECT_EQ(encodeMessage(one), (Bytes{6, 5, 0, 0, 0, 1, 8, 0x11, 0x14}));
+    EXPECT_EQ(encodeMessage(Bye{ByeReason::Leaving, 1, 0x0A0B}), (Bytes{9, 1, 1, 0x0B, 0x0A, 0, 0}));
 }
 
 TEST(Protocol, EveryCutOfEveryKindIsTruncated) {
     Roster roster;
     roster.players = {1, 1};
     roster.you = 1;
-    const Message all[] = {Hello{"1.0", 1}, Refusal{RefusalReason::Full, "1.0", "1.0"}, Welcome{1, 2, 1, Bytes(80)},
+    const NetMessage all[] = {Hello{"1.0", 1}, Refusal{RefusalReason::Full, "1.0", "1.0"}, Welcome{1, 2, 1, Bytes(80)},
                            roster, Start{roster}, sampleInputs(), Ack{9}, Checksum{40, 1}, Bye{}};
-    for (const Message& m : all) {
+    for (const NetMessage& m : all) {
         const Bytes whole = encodeMessage(m);
         for (size_t cut = 1; cut < whole.size(); ++cut) {
             const Bytes part(whole.begin(), whole.begin() + long(cut));
@@ -109,7 +123,7 @@ TEST(Protocol, SizeAndKindAreCheckedFirst) {
 // Damaged fields: each case names the byte changed in an otherwise good packet.
 struct Damage {
     const char* what;
-    Message good;
+    NetMessage good;
     size_t offset;
     uint8_t value;
 };
@@ -142,12 +156,14 @@ TEST(Protocol, ValuesOutOfRangeAreRefused) {
         {"inputs of 33 frames", sampleInputs(), 5, 33},
         {"inputs for no seat", sampleInputs(), 6, 0},
         {"inputs for seat 5", sampleInputs(), 6, 0x10},
-        {"inputs pointer flags", sampleInputs(), 9, 4},
+        {"inputs flags beyond the keys", sampleInputs(), 9, 64},
         {"inputs click without a pointer", sampleInputs(), 9, 2},
         {"inputs pointer beyond the screen", sampleInputs(), 14, 0x08},
         {"checksum between the checks", Checksum{40, 1}, 1, 41},
         {"bye reason 0", Bye{}, 1, 0},
         {"bye reason 4", Bye{}, 1, 4},
+        {"bye of machine 4", Bye{}, 2, 4},
+        {"ack of machine 4", Ack{}, 5, 4},
     };
     for (const Damage& d : cases) {
         Bytes bytes = encodeMessage(d.good);

@@ -199,6 +199,7 @@ TEST_F(Journal, EveryCutAndAFewWrongBytesAreRefused) {
         {{1, 3, 9, 0, 0, 0}, "a call that does not exist"},
         {{1, 7, 2, 0, 0}, "a focus of 2"},
         {{1, 2, 0, 0, 0}, "a run of no reads"},
+        {{1, 1, 0, 0, 0}, "a count that did not move, written as if it had"},
         {{1, 9, 17, 0, 0, 0}, "seventeen checksum parts"},
         {{0xFF, 0xFF, 0xFF, 0x7F}, "a frame count beyond the bytes"},
         {{1, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0}, "a varint longer than 64 bits"},
@@ -317,6 +318,71 @@ TEST_F(Journal, QueuedFramesOnASteppedClockAsOnlinePlayFeedsThem) {
     EXPECT_EQ(seen, (std::vector<std::string>{"40000 up", "40025 down", "40050 down", "40075 up"}));
     EXPECT_EQ(ends, 1);   // the fifth frame never came
     EXPECT_TRUE(desyncs.empty());
+}
+
+std::vector<JournalEntry> tapped;
+
+TEST_F(Journal, OnASteppedClockLiveInputGoesToTheTapNotTheGame) {
+    addInputSource(spaceBarBot);
+    setLiveInputTap([](const JournalEntry& e) { tapped.push_back(e); });
+    tapped.clear();
+    startJournalPlayback(captureJournalStart(), JournalClock::Stepped, 25);
+    for (int f = 0; f < 6; ++f) queueJournalFrame(FrameRecord{});
+    std::vector<int> held;
+    for (int f = 0; f < 5; ++f) {
+        if (f == 1) setKeyMatrix(0x10, true);   // this machine's own key
+        readKeyboard();
+        held.push_back(keyState[0x10] + keyState[0x1E]);
+        backendPresent(nullptr, nullptr);
+    }
+    removeInputSource(spaceBarBot);
+    setLiveInputTap(nullptr);
+    EXPECT_EQ(held, (std::vector<int>{0, 0, 0, 0, 0}));   // nothing live reaches the game
+    // The key, then the source's changes as they came: 0x39 down at frame 3; at frame 4 0x1E
+    // down and 0x39 up, in the order of their codes.
+    const std::vector<JournalEntry> expected = {{JournalEntryKind::Key, 0x10, 1},
+                                                {JournalEntryKind::SourceKey, 0x39, 1},
+                                                {JournalEntryKind::SourceKey, 0x1E, 1},
+                                                {JournalEntryKind::SourceKey, 0x39, 0}};
+    EXPECT_EQ(tapped, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Journal, TheTapOfASteppedPlaybackHearsAKeyLetGoBeforeItsPressWasPlayed) {
+    setLiveInputTap([](const JournalEntry& e) { tapped.push_back(e); });
+    tapped.clear();
+    startJournalPlayback(captureJournalStart(), JournalClock::Stepped, 25);
+    for (int f = 0; f < 3; ++f) queueJournalFrame(FrameRecord{});
+    EXPECT_TRUE(journalTakesLiveInput());
+    setKeyMatrix(0x10, true);
+    setKeyMatrix(0x10, false);   // the played matrix never held it: still this machine's release
+    setKeyMatrix(0x10, false);
+    backendPresent(nullptr, nullptr);
+    stopJournalPlayback();
+    setLiveInputTap(nullptr);
+    EXPECT_FALSE(journalTakesLiveInput());
+    const std::vector<JournalEntry> expected = {
+        {JournalEntryKind::Key, 0x10, 1}, {JournalEntryKind::Key, 0x10, 0}, {JournalEntryKind::Key, 0x10, 0}};
+    EXPECT_EQ(tapped, expected);
+}
+
+TEST_F(Journal, OnlyAPumpOfASteppedPlaybackReachesTheBackend) {
+    struct Case { JournalClock clock; JournalCall call; bool backendStaysOut; };
+    const Case cases[] = {
+        {JournalClock::Stepped, JournalCall::Pump, false}, {JournalClock::Stepped, JournalCall::Wait, true},
+        {JournalClock::Stepped, JournalCall::Idle, true},  {JournalClock::Recorded, JournalCall::Pump, true},
+        {JournalClock::Recorded, JournalCall::Wait, true}, {JournalClock::Recorded, JournalCall::Idle, true},
+    };
+    for (const Case& c : cases) {
+        startJournalPlayback(captureJournalStart(), c.clock, 25);
+        queueJournalFrame(FrameRecord{});
+        EXPECT_EQ(journalCall(c.call), c.backendStaysOut) << int(c.clock) << " " << int(c.call);
+        stopJournalPlayback();
+    }
+    EXPECT_FALSE(journalCall(JournalCall::Wait));   // nothing plays: the backend waits itself
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ public:
     Script& pad(int flip, int k, const std::string& what) { return line(flip, "pad " + std::to_string(k) + ' ' + what); }
     Script& dump(int flip, const std::string& name) { return line(flip, "dump " + name); }
     Script& quit(int flip) { return line(flip, "quit"); }
+    Script& record(int flip, const std::string& name) { return line(flip, "record " + name); }
     Script& set(int flip, const std::string& name, const std::string& value) {
         return line(flip, "set " + name + ' ' + value);
     }
@@ -56,12 +57,13 @@ inline const Rect& choiceOf(const Choice (&choices)[SETUP_CHOICES], int value) {
 
 // A match set up through the menus at the runner's 25 ms flips: the main menu's set-up region,
 // the player count, a portrait for each player (each click completes the one before, the last
-// flies until its screen ends) and the level. Returns the first flip of the match.
-inline int setUpMatch(Script& s, const std::vector<int>& characters, int level) {
-    s.click(5, mainMenuRegion[REGION_SETUP]);
-    s.click(40, choiceOf(playerCountChoices, int(characters.size())));
-    int flip = 42;
+// flies until its screen ends) and the level, from the main menu standing at flip `from`.
+// Returns the first flip of the match.
+inline int setUpMatch(Script& s, const std::vector<int>& characters, int level, int from = 0) {
+    s.click(from + 5, mainMenuRegion[REGION_SETUP]);
+    s.click(from + 40, choiceOf(playerCountChoices, int(characters.size())));
+    int flip = from + 42;
     for (int c : characters) s.click(flip += 3, setupPortrait[c].hotspot);
-    s.click(175, choiceOf(levelChoices, level));
-    return 180;
+    s.click(from + 175, choiceOf(levelChoices, level));
+    return from + 180;
 }

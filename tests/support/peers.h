@@ -1,0 +1,138 @@
+// Headless machines of an online match for the tests: each a child process of the program in a
+// folder of its own, with its script (and, if given, a conf.dat), that the test may wait for
+// (never beyond a limit) or kill.
+#pragma once
+#include "directories.h"
+#include "platform/net.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// A port nobody holds at the moment of asking.
+inline uint16_t freePort() {
+    std::string error;
+    NetHost* probe = netListen(0, 1, 1000, error, "127.0.0.1");
+    EXPECT_TRUE(probe) << error;
+    const uint16_t port = probe ? netBoundPort(probe) : 0;
+    netClose(probe, 0);
+    return port;
+}
+
+class Peer {
+public:
+    Peer(const std::string& onlineOptions, const std::string& script, const std::vector<uint8_t>* confDat = nullptr)
+        : directory_(freshTestDirectory("tomuvaki-peer-")) {
+        std::ofstream(directory_ / "script.txt") << script;
+        if (confDat) {
+            std::ofstream out(directory_ / "conf.dat", std::ios::binary);
+            out.write(reinterpret_cast<const char*>(confDat->data()), std::streamsize(confDat->size()));
+        }
+        const std::string command = "cd '" + directory_.string() + "' && SDL_AUDIODRIVER=dummy exec '" TOMUVAKI_BINARY
+                                    "' --headless --script script.txt --out out --data '" TOMUVAKI_DATA_DIR "' " +
+                                    onlineOptions + " > run.log 2>&1";
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+
+    ~Peer() {
+        kill();
+        if (::testing::Test::HasFailure()) {
+            std::fprintf(stderr, "the peer is kept in %s\n", directory_.c_str());
+            return;
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+    }
+
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    // Waits for the program to end, at most limitMs; false (and the program killed) past it.
+    bool finish(int limitMs) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        while (running() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!running()) return true;
+        kill();
+        return false;
+    }
+
+    // Waits (at most limitMs) until the program has written the named dump.
+    bool waitForDump(const std::string& name, int limitMs) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        while (!std::filesystem::exists(directory_ / "out" / (name + ".json")) && running() &&
+               std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return std::filesystem::exists(directory_ / "out" / (name + ".json"));
+    }
+
+    void kill() {
+        if (!running()) return;
+        ::kill(pid_, SIGKILL);
+        reap(0);
+    }
+
+    int exitCode() const { return exitCode_; }
+
+    nlohmann::json dump(const std::string& name) const {
+        std::ifstream in(directory_ / "out" / (name + ".json"));
+        if (!in) {
+            ADD_FAILURE() << "no dump " << name << " in " << directory_;
+            return nlohmann::json::object();
+        }
+        return nlohmann::json::parse(in);
+    }
+
+    // Every dump of the match by its matchFrame, with the machine's own flip count left out
+    // (machines gather for different numbers of flips).
+    std::map<uint32_t, nlohmann::json> matchDumps() const {
+        std::map<uint32_t, nlohmann::json> byFrame;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(directory_ / "out", ignored)) {
+            if (entry.path().extension() != ".json") continue;
+            std::ifstream in(entry.path());
+            nlohmann::json state = nlohmann::json::parse(in);
+            const uint32_t frame = state["matchFrame"];
+            if (frame == 0) continue;
+            state.erase("flip");
+            byFrame[frame] = state;
+        }
+        return byFrame;
+    }
+
+    std::string log() const {
+        std::ifstream in(directory_ / "run.log", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    bool running() {
+        if (pid_ <= 0) return false;
+        reap(WNOHANG);
+        return pid_ > 0;
+    }
+    void reap(int flags) {
+        int status = 0;
+        if (::waitpid(pid_, &status, flags) != pid_) return;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pid_ = -1;
+    }
+
+    std::filesystem::path directory_;
+    pid_t pid_ = -1;
+    int exitCode_ = -1;
+};
