@@ -84,11 +84,12 @@ TEST(OnlineMatch, TwoMachinesPlayTheSameTwoMinutesAndEachMovesOnlyItsOwnPlayer) 
     const std::vector<uint8_t> settings = hostSettings(2);
     const std::vector<int> windows = {550, 750, 950, 1150, 3000};
     Script host = machineScript(KEY_THREE, true, 5300);
-    host.keyDown(600, ARROW_RIGHT).keyUp(610, ARROW_RIGHT);   // player 1 walks a step (further, it falls on player 2)
-    host.keyDown(800, KEY_S).keyUp(840, KEY_S);               // player 2's key by the tables: not this machine's player
+    // A few steps each, so neither player walks into the other: players push each other.
+    host.keyDown(600, ARROW_LEFT).keyUp(610, ARROW_LEFT);   // player 1
+    host.keyDown(800, KEY_S).keyUp(840, KEY_S);             // player 2's key by the tables: not this machine's player
     dumpAround(host, windows);
     Script joiner = machineScript(KEY_ONE, false, 0);
-    joiner.keyDown(1000, ARROW_LEFT).keyUp(1040, ARROW_LEFT);   // the joiner's own first player: seat 2
+    joiner.keyDown(1000, ARROW_RIGHT).keyUp(1010, ARROW_RIGHT);   // the joiner's own first player: seat 2
     dumpAround(joiner, windows);
 
     Peer first(hostOptions(port, 2), host.str(), &settings);
@@ -103,15 +104,19 @@ TEST(OnlineMatch, TwoMachinesPlayTheSameTwoMinutesAndEachMovesOnlyItsOwnPlayer) 
     EXPECT_EQ(dumps.begin()->second["playerCharacter"][2], CHARACTER_ONE);
     // Flips since the launch, as the host counts them: its windows less the launch flip.
     const uint32_t launch = uint32_t(windows[0]) - dumps.begin()->first;
-    const auto x = [&](int window, int player) -> double {
-        return stateFrom(dumps, uint32_t(windows[size_t(window)]) - launch)["playerX"][player];
+    const auto at = [&](int window, const char* name, int player) -> double {
+        return stateFrom(dumps, uint32_t(windows[size_t(window)]) - launch)[name][player];
     };
-    EXPECT_NE(x(1, 1), x(0, 1));   // the host's right arrow moved player 1
-    EXPECT_EQ(x(1, 2), x(0, 2));   // and not player 2
-    EXPECT_EQ(x(2, 1), x(1, 1));   // player 2's key at the host moved nobody
-    EXPECT_EQ(x(2, 2), x(1, 2));
-    EXPECT_NE(x(3, 2), x(2, 2));   // the joiner's left arrow moved player 2
-    EXPECT_EQ(x(3, 1), x(2, 1));
+    // A press turns a player to its way, which a push does not: a press that reached the other
+    // player would show in its facing.
+    EXPECT_LT(at(1, "playerX", 1), at(0, "playerX", 1));           // the host's left arrow moved player 1
+    EXPECT_EQ(at(1, "playerFacing", 2), at(0, "playerFacing", 2));
+    EXPECT_EQ(at(2, "playerX", 2), at(1, "playerX", 2));           // player 2's key at the host moved nobody
+    EXPECT_EQ(at(2, "playerFacing", 2), at(1, "playerFacing", 2));
+    EXPECT_EQ(at(2, "playerX", 1), at(1, "playerX", 1));
+    EXPECT_GT(at(3, "playerX", 2), at(2, "playerX", 2));           // the joiner's right arrow moved player 2
+    EXPECT_EQ(at(3, "playerFacing", 1), at(2, "playerFacing", 1));
+    EXPECT_NE(at(0, "playerFacing", 1), at(0, "playerFacing", 2)); // the two facings tell the presses apart
     EXPECT_EQ(stateFrom(dumps, uint32_t(windows[4]) - launch)["screen"], "match");
 }
 
