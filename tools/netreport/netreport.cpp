@@ -24,6 +24,7 @@ constexpr int ROUND_TRIPS_MS[] = {0, 50, 150};
 
 struct Figures {
     bool found = false;
+    int frames = 0;   // played online: the set-up, the match and the ceremony
     int delay = 0;
     double stallFramesAMinute = 0;
     long bytesASecond = 0;
@@ -66,10 +67,10 @@ Figures run(const std::string& options, const std::string& scriptText) {
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "netreport: a machine failed, see %s\n", dir.c_str());
     std::ifstream in(dir / "run.log");
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::regex line(R"(input delay (\d+), stalls \d+ frames \d+ ms \(([\d.]+) stall frames a minute\), \d+ bytes sent \((\d+) a second\))");
+    const std::regex line(R"(online play of (\d+) frames: input delay (\d+), stalls \d+ frames \d+ ms \(([\d.]+) stall frames a minute\), \d+ bytes sent \((\d+) a second\))");
     Figures f;
     std::smatch m;
-    if (std::regex_search(log, m, line)) f = {true, std::stoi(m[1]), std::stod(m[2]), std::stol(m[3])};
+    if (std::regex_search(log, m, line)) f = {true, std::stoi(m[1]), std::stoi(m[2]), std::stod(m[3]), std::stol(m[4])};
     else std::fprintf(stderr, "netreport: no figures in %s\n", dir.c_str());
     if (f.found) std::filesystem::remove_all(dir);
     return f;
@@ -91,8 +92,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: netreport [SECONDS from 5 to 600]\n");
         return 2;
     }
-    std::printf("| round trip | input delay | stall frames a minute (host, joiner) | bytes a second (host, joiner) |\n");
-    std::printf("|---|---|---|---|\n");
+    std::printf("| round trip | frames played | input delay | stall frames a minute (host, joiner) | bytes a second (host, joiner) |\n");
+    std::printf("|---|---|---|---|---|\n");
     for (int roundTrip : ROUND_TRIPS_MS) {
         const uint16_t port = freePort();
         UdpRelay relay(port, RelayFaults{0, roundTrip / 2, 0, 1, (seconds + 60) * 1000});
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
         std::thread j([&] { joiner = run("--join 127.0.0.1:" + std::to_string(relay.port()), script(false, seconds)); });
         h.join();
         j.join();
-        std::printf("| %d ms | %d | %.1f, %.1f | %ld, %ld |\n", roundTrip, host.delay, host.stallFramesAMinute,
+        std::printf("| %d ms | %d | %d | %.1f, %.1f | %ld, %ld |\n", roundTrip, host.frames, host.delay, host.stallFramesAMinute,
                     joiner.stallFramesAMinute, host.bytesASecond, joiner.bytesASecond);
         std::fflush(stdout);
     }
