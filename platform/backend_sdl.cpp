@@ -68,12 +68,11 @@ static void stop() {
     SDL_Quit();
 }
 
-// Windowed, the mode is shown at the largest whole multiple that fits the desktop.
 static void fitWindow() {
     SDL_Rect usable{0, 0, modeWidth, modeHeight};
     SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable);
-    int scale = std::max(1, std::min(usable.w / modeWidth, usable.h / modeHeight));
-    SDL_SetWindowSize(window, modeWidth * scale, modeHeight * scale);
+    const WindowSize size = windowSizeFor(modeWidth, modeHeight, usable.w, usable.h);
+    SDL_SetWindowSize(window, size.width, size.height);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
