@@ -5,18 +5,14 @@
 #include "platform/display.h"
 #include "platform/messages.h"
 
-static void spawnBurst(int count, int32_t x, int32_t y, ProjectileKind kind, int8_t owner) {
-    for (int i = 0; i < count; ++i) spawnProjectile(SPAWN_SCATTER, x, y, kind, owner);
-}
-
 static void deathBurst(int victim, int8_t killer, double projectileX, double projectileY) {
     if (playerCharacter[victim] == 5) {     // Slödä goes to pieces
         const int x = int(playerX[victim]), y = int(playerY[victim]);
-        spawnBurst(21, x + 30, y + 20, KIND_GORE_CLOUD, 0);
-        spawnBurst(31, x + 30, y - 10, KIND_GORE_LUMP, 0);
+        spawnProjectiles(21, SPAWN_SCATTER, x + 30, y + 20, KIND_GORE_CLOUD, 0);
+        spawnProjectiles(31, SPAWN_SCATTER, x + 30, y - 10, KIND_GORE_LUMP, 0);
     } else {
-        spawnBurst(9, int32_t(projectileX), int32_t(projectileY), KIND_BLOOD, killer);
-        spawnBurst(24, int32_t(projectileX), int32_t(projectileY), KIND_BLOOD, 0);
+        spawnProjectiles(9, SPAWN_SCATTER, int32_t(projectileX), int32_t(projectileY), KIND_BLOOD, killer);
+        spawnProjectiles(24, SPAWN_SCATTER, int32_t(projectileX), int32_t(projectileY), KIND_BLOOD, 0);
     }
 }
 
@@ -80,6 +76,6 @@ void respawnPlayer(int p) {
         playerVelY[p] = 0;
     }
     unlockPixels();
-    spawnBurst(79, int(playerX[p]) + 35, int(playerY[p]) + 35, KIND_SPARKLE, 0);
+    spawnProjectiles(79, SPAWN_SCATTER, int(playerX[p]) + 35, int(playerY[p]) + 35, KIND_SPARKLE, 0);
     updateCamera(p);
 }

@@ -16,10 +16,10 @@ static void countDownPowerUps() {
 static void letRainFall() {
     static constexpr ProjectileKind rainKind[4] = {KIND_NONE, KIND_SNOW_FLAKE, KIND_RAIN_DROP, KIND_NONE};
     if (rainEnabled == 0 || levelNumber > 3 || rainKind[levelNumber] == KIND_NONE) return;
-    for (int n = 0; n < 24; ++n) {
+    for (int n = 0, firstFree = 1; n < 24; ++n) {
         const int x = randomSpan(levelWidth - 50) + 25;
         const int y = randomSpan(levelWidth - 450) + 25;
-        spawnProjectile(SPAWN_DRIFT, x, y, rainKind[levelNumber], 0);
+        firstFree = spawnProjectileFrom(firstFree, SPAWN_DRIFT, x, y, rainKind[levelNumber], 0);
     }
 }
 
@@ -70,10 +70,10 @@ static constexpr Trail trails[] = {
 static void leaveTrail(int slot, int kind, int px, int py, int8_t owner) {
     for (const Trail& t : trails) {
         if (t.kind != kind || (t.afterTimer && projectileTimer[slot] != 0)) continue;
-        for (int n = 0; n < t.count; ++n) {
+        for (int n = 0, firstFree = 1; n < t.count; ++n) {
             ProjectileKind spawned = t.spawned;
             if (t.otherSpawned != KIND_NONE && randomInt(2) != 0) spawned = t.otherSpawned;
-            spawnProjectile(t.mode, px, py, spawned, owner);
+            firstFree = spawnProjectileFrom(firstFree, t.mode, px, py, spawned, owner);
         }
     }
     // Owned blood (frame 5) drips: each drop falls straight down.

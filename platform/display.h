@@ -29,6 +29,9 @@ struct Surface {
     bool lost = false;        // memory of a lost display surface is gone until restored
     int lockCount = 0;
     bool isPrimary = false;
+    // Every pixel is known to be 0. Anything that writes the pixels clears it: the surface
+    // functions do, and other writers hold a lock, which does.
+    bool blank = true;
 };
 
 struct PaletteEntry { uint8_t red, green, blue, flags; };

@@ -67,6 +67,7 @@ int copyBitmapToSurface(Surface* surface, const Bitmap* bitmap) {
     restoreSurface(surface);
     uint8_t mapping[256];
     paletteMapping(*bitmap, activePalette(), mapping);
+    surface->blank = false;
     for (int y = 0; y < surface->height; ++y) {
         const uint8_t* from = &bitmap->pixels[size_t(y) * size_t(bitmap->height) / size_t(surface->height) * size_t(bitmap->width)];
         uint8_t* to = surface->pixels + y * surface->pitch;

@@ -24,6 +24,7 @@ int lockSurface(Surface* s, bool, uint8_t** memory, int* pitch) {
     if (!s) return DDERR_GENERIC;
     if (s->lost) return DDERR_SURFACELOST;
     ++s->lockCount;
+    s->blank = false;
     if (memory) *memory = s->pixels;
     if (pitch) *pitch = s->pitch;
     return DD_OK;
@@ -41,6 +42,7 @@ int restoreSurface(Surface* s) {
     if (s->lost) {
         std::memset(s->pixels, 0, size_t(s->pitch) * size_t(s->height));
         s->lost = false;
+        s->blank = true;
     }
     return DD_OK;
 }
@@ -130,6 +132,7 @@ int fastCopy(Surface* dst, int x, int y, Surface* src, const Rect& source, bool 
         fromPitch = width;
     }
     uint8_t* to = dst->pixels + y * dst->pitch + x;
+    dst->blank = false;
     if (useColourKey)
         copyRowsKeyed(to, dst->pitch, from, fromPitch, width, height, uint8_t(src->colourKey));
     else
@@ -142,6 +145,7 @@ int colourFill(Surface* dst, uint8_t index) {
     if (dst->lost) return DDERR_SURFACELOST;
     if (dst->lockCount) return DDERR_SURFACEBUSY;
     for (int row = 0; row < dst->height; ++row) std::memset(dst->pixels + row * dst->pitch, index, size_t(dst->width));
+    dst->blank = index == 0;
     return DD_OK;
 }
 
@@ -163,6 +167,7 @@ Colour readPixelColour(Surface* s, int x, int y) {
 
 void writePixelColour(Surface* s, int x, int y, Colour c) {
     if (!pixelReadable(s, x, y) || c == CLR_INVALID) return;
+    s->blank = false;
     s->pixels[y * s->pitch + x] = nearestPaletteIndex(activePalette(), c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 

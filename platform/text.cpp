@@ -52,6 +52,7 @@ static void writeText(Surface* target, const std::string& text, uint8_t ink, uin
     SDL_Surface* letters = TTF_RenderUTF8_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!letters) return;
     const int width = std::min(letters->w, target->width), height = std::min(letters->h, target->height - TEXT_TOP);
+    target->blank = false;
     SDL_LockSurface(letters);
     for (int y = 0; y < height; ++y) {
         const uint8_t* from = static_cast<const uint8_t*>(letters->pixels) + y * letters->pitch;
@@ -120,6 +121,12 @@ static bool allZero(const Surface& s) {
     return true;
 }
 
+// Read only when something has written the surface since it was last known blank.
+static bool blank(Surface& s) {
+    if (!s.blank) s.blank = allZero(s);
+    return s.blank;
+}
+
 // The text surface is clear after every text; the rendered copy stands in for it then. Anything
 // else on it (a picture just loaded, a text left by a locked surface) shows around the letters,
 // so then the text goes through the surface itself.
@@ -128,7 +135,7 @@ void drawText(int x, int y, const std::string& text) {
     const Rect cell{0, 0, 7 * codePoints(text) + 6, TEXT_HEIGHT};
     forgetMatchesOfAnotherPalette();
     const uint8_t ink = textIndex(textColour), paper = textIndex(rgb(0, 0, 0));
-    if (textSurface->lockCount || !allZero(*textSurface)) {
+    if (textSurface->lockCount || !blank(*textSurface)) {
         writeText(textSurface, text, ink, paper);
         fastCopy(backBuffer, x, y, textSurface, cell, true);
         colourFill(textSurface, 0);

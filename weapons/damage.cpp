@@ -5,6 +5,8 @@
 #include "game/settings.h"
 #include "platform/messages.h"
 #include "platform/sound.h"
+#include <algorithm>
+#include <cstddef>
 
 // The level picture's memory while the projectile update holds it locked.
 static uint8_t* levelMemory;
@@ -40,8 +42,7 @@ static bool touches(int slot, int p) {
 }
 
 static void spawnAt(int slot, int count, ProjectileKind kind, int8_t owner) {
-    for (int n = 0; n < count; ++n)
-        spawnProjectile(SPAWN_SCATTER, int32_t(projectileX[slot]), int32_t(projectileY[slot]), kind, owner);
+    spawnProjectiles(count, SPAWN_SCATTER, int32_t(projectileX[slot]), int32_t(projectileY[slot]), kind, owner);
 }
 
 // The bear trap does no harm while it is arming; once armed it holds whoever it touches. The
@@ -98,8 +99,33 @@ bool hitPlayers(int slot) {
     return touched;
 }
 
+// The box the probes span, so that one bounds test serves all of them.
+struct ProbeBox { int left, top, right, bottom; };   // inclusive
+static constexpr ProbeBox probeBox = [] {
+    ProbeBox box{terrainProbes[0].x, terrainProbes[0].y, terrainProbes[0].x, terrainProbes[0].y};
+    for (const ProjectileProbe& point : terrainProbes) {
+        box.left = std::min(box.left, point.x);
+        box.top = std::min(box.top, point.y);
+        box.right = std::max(box.right, point.x);
+        box.bottom = std::max(box.bottom, point.y);
+    }
+    return box;
+}();
+
+static bool probesInsideLevel(int64_t x, int64_t y) {
+    return levelMemory && x + probeBox.left >= 0 && y + probeBox.top >= 0 && x + probeBox.right < levelSurface->width &&
+           y + probeBox.bottom < levelSurface->height;
+}
+
+// Nearly always every probe lies inside the level, and they are read straight from its memory.
 bool touchesTerrain(int slot) {
     const int ix = int32_t(projectileX[slot]), iy = int32_t(projectileY[slot]);
+    if (probesInsideLevel(ix, iy)) {
+        const uint8_t* at = levelMemory + ptrdiff_t(iy) * levelPitch + ix;
+        for (const ProjectileProbe& point : terrainProbes)
+            if (at[point.y * levelPitch + point.x] != 0) return true;
+        return false;
+    }
     for (const ProjectileProbe& point : terrainProbes)
         if (levelByte(ix + point.x, iy + point.y) != 0) return true;
     return false;

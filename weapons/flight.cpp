@@ -127,10 +127,11 @@ bool fallsUnderGravity(int kind) { return kindInfo(kind).traits & TRAIT_FALLS; }
 
 // ---- carrying out a recipe
 static void spawnFrom(int slot, const RecipeAction& a, int8_t owner) {
-    for (int n = 0; n < a.count; ++n) {
+    for (int n = 0, firstFree = 1; n < a.count; ++n) {
         int8_t kind = a.kind;
         if (a.otherKind != KIND_NONE && randomInt(2) != 0) kind = a.otherKind;
-        spawnProjectile(a.mode, int32_t(projectileX[slot]), int32_t(projectileY[slot]), kind, owner);
+        firstFree = spawnProjectileFrom(firstFree, a.mode, int32_t(projectileX[slot]), int32_t(projectileY[slot]), kind,
+                                        owner);
     }
 }
 
@@ -226,29 +227,46 @@ static void steer(int slot, int kind) {
                   projectileVelX[slot], projectileVelY[slot]);
 }
 
-// Pulls one thing toward the hole when it is between 21 and 399 pixels away (the sum of the axis
-// distances) and moves slower than the limit.
-static void pullToward(double holeX, double holeY, double x, double y, double& velX, double& velY, int limit,
+// The sum of the axis distances from a thing to the hole, each truncated toward zero.
+static int pullDistance(double holeX, double holeY, double x, double y) {
+    return std::abs(int32_t(holeY - y)) + std::abs(int32_t(holeX - x));
+}
+
+// A hole pulls what is between 21 and 399 pixels away from it.
+static bool inPullReach(int d) { return d > 20 && d < 400; }
+
+// Pulls one thing in reach (d from pullDistance) toward the hole when it moves slower than the limit.
+static void pullToward(double holeX, double holeY, double x, double y, int d, double& velX, double& velY, int limit,
                        double strength) {
     const double f = speedFactor;
-    const int d = std::abs(int32_t(holeY - y)) + std::abs(int32_t(holeX - x));
-    if (d <= 20 || d >= 400) return;   // most are out of reach: no speed to work out for them
     const int speed = std::abs(int32_t(velY * 1000 / f)) + std::abs(int32_t(velX * 1000 / f));
     if (speed >= limit) return;
     velX += (holeX - x) / d * f * strength;
     velY += (holeY - y) / d * f * strength;
 }
 
+static void pullIfInReach(double holeX, double holeY, double x, double y, double& velX, double& velY, int limit,
+                          double strength) {
+    const int d = pullDistance(holeX, holeY, x, y);
+    if (inPullReach(d)) pullToward(holeX, holeY, x, y, d, velX, velY, limit, strength);
+}
+
+// Holes do not pull holes (the hole itself among them). Most of the pool is out of reach, so the
+// reach test comes first, in one pass over the slots; a pull changes speeds only, never the
+// positions or kinds the test reads.
 static void pullTowardHole(int hole) {
     const double hx = projectileX[hole], hy = projectileY[hole];
-    for (int j = nextLiveSlot(1); j <= PROJECTILE_SLOTS; j = nextLiveSlot(j + 1))
-        if (j != hole && projectileKind[j] != KIND_BLACK_HOLE)
-            pullToward(hx, hy, projectileX[j], projectileY[j], projectileVelX[j], projectileVelY[j], 33000, 3);
+    for (int j = nextLiveSlot(1); j <= PROJECTILE_SLOTS; j = nextLiveSlot(j + 1)) {
+        if (projectileKind[j] == KIND_BLACK_HOLE) continue;
+        const int d = pullDistance(hx, hy, projectileX[j], projectileY[j]);
+        if (inPullReach(d))
+            pullToward(hx, hy, projectileX[j], projectileY[j], d, projectileVelX[j], projectileVelY[j], 33000, 3);
+    }
     for (int i = 1; i <= ITEM_SLOTS; ++i)
-        if (itemKind[i] != 0) pullToward(hx, hy, itemX[i], itemY[i], itemVelX[i], itemVelY[i], 33000, 1.2);
+        if (itemKind[i] != 0) pullIfInReach(hx, hy, itemX[i], itemY[i], itemVelX[i], itemVelY[i], 33000, 1.2);
     for (int p = 1; p <= playerCount; ++p)
         if (p != projectileOwner[hole])
-            pullToward(hx, hy, playerX[p], playerY[p], playerVelX[p], playerVelY[p], 20000, 5);
+            pullIfInReach(hx, hy, playerX[p], playerY[p], playerVelX[p], playerVelY[p], 20000, 5);
 }
 
 static void impact(int slot) {

@@ -19,7 +19,7 @@ void clearProjectiles() {
 }
 
 // Pools are mostly empty: eight kinds are looked at in one word.
-int nextLiveSlot(int slot) {
+int nextLiveSlotAfterGap(int slot) {
     for (uint64_t eight = 0; slot + 8 <= PROJECTILE_SLOTS + 1; slot += 8) {
         std::memcpy(&eight, projectileKind + slot, 8);
         if (eight != 0) break;
@@ -59,10 +59,11 @@ int8_t flightKindOf(int8_t kind, int8_t owner) {
     return kind;
 }
 
-// The lowest free slot, 0 when the pool is full. Explosions spawn by the hundred into a pool
-// that is often full, so the scan goes through the kinds as bytes.
-static int findFreeSlot() {
-    const void* freeKind = std::memchr(projectileKind + 1, 0, PROJECTILE_SLOTS);
+// The lowest free slot from `from` on, 0 when there is none. Explosions spawn by the hundred into
+// a pool that is often full, so the scan goes through the kinds as bytes.
+static int findFreeSlot(int from) {
+    if (from > PROJECTILE_SLOTS) return 0;
+    const void* freeKind = std::memchr(projectileKind + from, 0, size_t(PROJECTILE_SLOTS + 1 - from));
     return freeKind ? int(static_cast<const int8_t*>(freeKind) - projectileKind) : 0;
 }
 
@@ -184,17 +185,26 @@ static void setBloodStartValues(int slot, int32_t x, int32_t y, int8_t owner) {
     }
 }
 
-void spawnProjectile(uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner) {
+int spawnProjectileFrom(int firstFree, uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner) {
     const int8_t requestedKind = kind;
     playLaunchSounds(kind);
     kind = flightKindOf(kind, owner);
     if (kind != requestedKind) restartLaunchSound(kind);   // character 4's bullets have sounds of their own
-    const int slot = findFreeSlot();
-    if (slot == 0) return;         // a full pool drops the spawn
+    const int slot = findFreeSlot(firstFree);
+    if (slot == 0) return PROJECTILE_SLOTS + 1;   // a full pool drops the spawn
     projectileTimer[slot] = 0;
     if (owner != OWNER_DRIP) {
         placeByMode(slot, mode, x, y, kind, owner);
         setKindStartValues(slot);
     }
     if (requestedKind == KIND_BLOOD) setBloodStartValues(slot, x, y, owner);
+    return projectileKind[slot] != KIND_NONE ? slot + 1 : slot;   // a spawn of no kind leaves its slot free
+}
+
+void spawnProjectile(uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner) {
+    spawnProjectileFrom(1, mode, x, y, kind, owner);
+}
+
+void spawnProjectiles(int count, uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner) {
+    for (int n = 0, firstFree = 1; n < count; ++n) firstFree = spawnProjectileFrom(firstFree, mode, x, y, kind, owner);
 }

@@ -74,9 +74,18 @@ extern int8_t projectileOwner[PROJECTILE_SLOTS + 1];
 extern int32_t projectileTimer[PROJECTILE_SLOTS + 1];
 extern int32_t spawningProjectile;
 void clearProjectiles();
-// The first slot from `slot` on that holds a projectile, PROJECTILE_SLOTS + 1 when none does.
-int nextLiveSlot(int slot);
+// The first slot from `slot` on that holds a projectile, PROJECTILE_SLOTS + 1 when none does. A
+// full pool has one next door, found without a call.
+int nextLiveSlotAfterGap(int slot);
+inline int nextLiveSlot(int slot) {
+    return slot <= PROJECTILE_SLOTS && projectileKind[slot] != KIND_NONE ? slot : nextLiveSlotAfterGap(slot);
+}
 void spawnProjectile(uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner);
+// The same spawn, into the lowest free slot from firstFree on; gives where the next spawn may
+// start looking. Spawns one after another with nothing freed between them fill the pool upward,
+// so each can start where the one before ended; once the pool is full they find that at once.
+int spawnProjectileFrom(int firstFree, uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner);
+void spawnProjectiles(int count, uint8_t mode, int32_t x, int32_t y, int8_t kind, int8_t owner);
 // The kind a projectile flies as: character 4's guns shoot bullets of their own.
 int8_t flightKindOf(int8_t kind, int8_t owner);
 // A point reach pixels along the aim of a player box at (x, y); side is 1 facing right, -1 left.

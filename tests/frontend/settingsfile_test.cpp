@@ -53,8 +53,9 @@ TEST_F(SettingsFile, TheDefaultsWriteTheirBytes) {
                                              keyWeaponChange[1], keyRope[1], keySpareA[1], keySpareB[1]}));
     EXPECT_EQ(bytes[10], 0xC8);
     EXPECT_EQ(bytes[51], 2);   // the computer players' skill: "normaali"
-    for (int i = 50; i < 80; ++i)
+    for (int i = 50; i < 80; ++i) {
         if (i != 51) EXPECT_EQ(bytes[i], 0) << i;
+    }
     EXPECT_EQ(folderNames(), (std::vector<std::string>{"conf.dat"}));   // no temporary file left
 }
 

@@ -288,10 +288,11 @@ TEST_F(PoolSoundTest, TheLumpCutsTheApplesSoundShort) {
 // words of eight kinds the walk looks at: at a word's first or last kind, at the pool's ends,
 // beside its neighbours.
 TEST_F(PoolTest, TheWalkOverLiveSlotsFindsEveryLiveSlotInOrder) {
-    const std::vector<std::vector<int>> cases = {
+    std::vector<std::vector<int>> cases = {
         {}, {1}, {8}, {9}, {16, 17}, {2, 3, 4}, {491}, {492}, {498}, {499}, {1, 499},
-        {491, 492, 493, 494, 495, 496, 497, 498, 499}, {100, 250, 251, 400},
+        {491, 492, 493, 494, 495, 496, 497, 498, 499}, {100, 250, 251, 400}, {},
     };
+    for (int slot = 1; slot <= 499; ++slot) cases.back().push_back(slot);   // the full pool
     for (const std::vector<int>& live : cases) {
         clearProjectiles();
         for (int slot : live) projectileKind[slot] = int8_t(slot % 2 ? 13 : -3);   // a kind below zero is live too
@@ -300,4 +301,36 @@ TEST_F(PoolTest, TheWalkOverLiveSlotsFindsEveryLiveSlotInOrder) {
         EXPECT_EQ(walked, live);
         EXPECT_EQ(nextLiveSlot(500), 500);
     }
+}
+
+// Spawns in a row that each start looking where the one before ended take the same slots, with
+// the same values, as spawns that each look from the first slot: also when a spawn leaves its slot
+// free (no kind, or a drip of something other than blood), and once the pool is full.
+TEST_F(PoolTest, SpawnsInARowFillTheSameSlotsAsOneAtATime) {
+    struct Spawn { int8_t kind, owner; };
+    static constexpr Spawn spawns[] = {{13, 0}, {0, 0}, {13, 0}, {15, 100}, {5, 100}, {12, 2}, {13, 0}, {18, 0}, {13, 0}};
+    auto run = [](bool inARow, std::vector<int>& starts) {
+        fillPool(2);
+        for (int slot : {3, 4, 200, 499}) projectileKind[slot] = 0;
+        seedRandom(5);
+        int firstFree = 1;
+        for (const Spawn& s : spawns) {
+            if (inARow) firstFree = spawnProjectileFrom(firstFree, SPAWN_SCATTER, 300, 300, s.kind, s.owner);
+            else spawnProjectile(SPAWN_SCATTER, 300, 300, s.kind, s.owner);
+            starts.push_back(firstFree);
+        }
+        std::vector<double> pool;
+        for (int i = 1; i <= PROJECTILE_SLOTS; ++i)
+            pool.insert(pool.end(), {double(projectileKind[i]), projectileX[i], projectileY[i], projectileVelX[i],
+                                     projectileVelY[i], double(projectileFrame[i]), double(projectileOwner[i]),
+                                     double(projectileTimer[i])});
+        return pool;
+    };
+    std::vector<int> inARowStarts, unused;
+    EXPECT_EQ(run(true, inARowStarts), run(false, unused));
+    // 13 in 3; no kind leaves 4 free; 13 in 4; a drip of blood (15) in 200; a drip of 5 leaves 499
+    // free; 12 in 499; then the pool is full.
+    EXPECT_EQ(inARowStarts, (std::vector<int>{4, 4, 5, 201, 499, 500, 500, 500, 500}));
+    EXPECT_EQ(projectileKind[200], 15);
+    EXPECT_EQ(projectileKind[499], 12);
 }

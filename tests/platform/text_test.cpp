@@ -68,17 +68,37 @@ TEST_F(Text, DrawnAgainAfterColourAndPaletteChangesInTheNewColours) {
 }
 
 // Whatever else the text surface holds shows in the text's cell around the letters, once; the
-// text leaves the surface clear.
+// text leaves the surface clear. Each way of writing the surface is seen, also after texts that
+// were copied from their rendered pictures. The leftover is in the cell's last pixel, below the
+// letters.
 TEST_F(Text, LeftoversOnTheTextSurfaceShowOnce) {
-    drawn("Kuolemia");
-    const std::vector<uint8_t> clean = screen();
-    colourFill(textSurface, 5);
-    const std::vector<int> dirty = drawn("Kuolemia");
-    EXPECT_GT(dirty[5], 20);
-    for (int y = 0; y < textSurface->height; ++y)
-        for (int x = 0; x < textSurface->width; ++x) ASSERT_EQ(textSurface->pixels[y * textSurface->pitch + x], 0);
-    drawn("Kuolemia");
-    EXPECT_EQ(screen(), clean);
+    Surface* five = createSurface(1, 1);
+    colourFill(five, 5);
+    const std::vector<void (*)(Surface*)> writers = {
+        [](Surface*) { colourFill(textSurface, 5); },
+        [](Surface*) {
+            uint8_t* memory;
+            int pitch;
+            ASSERT_EQ(lockSurface(textSurface, true, &memory, &pitch), DD_OK);
+            memory[19 * pitch + 61] = 5;
+            unlockSurface(textSurface);
+        },
+        [](Surface*) { writePixelColour(textSurface, 61, 19, rgb(255, 255, 255)); },
+        [](Surface* from) { EXPECT_EQ(fastCopy(textSurface, 61, 19, from, Rect{0, 0, 1, 1}, false), DD_OK); },
+    };
+    for (size_t w = 0; w < writers.size(); ++w) {
+        drawn("Kuolemia");
+        const std::vector<uint8_t> clean = screen();
+        drawn("Kuolemia");
+        writers[w](five);
+        drawn("Kuolemia");
+        EXPECT_NE(backBuffer->pixels[49 * backBuffer->pitch + 81], 3) << "writer " << w;
+        for (int y = 0; y < textSurface->height; ++y)
+            for (int x = 0; x < textSurface->width; ++x) ASSERT_EQ(textSurface->pixels[y * textSurface->pitch + x], 0);
+        drawn("Kuolemia");
+        EXPECT_EQ(screen(), clean) << "writer " << w;
+    }
+    releaseSurface(five);
 }
 
 }  // namespace

@@ -234,6 +234,27 @@ TEST_F(Damage, OutsideTheLevelIsSolid) {
     unlockLevelPicture();
 }
 
+// The probes reach 12..19 pixels right of x and 13..18 below y: on an empty level a position is
+// clear while every probe is inside, and solid as soon as one of them is one pixel outside.
+TEST_F(Damage, TerrainTestAtTheLevelsEdges) {
+    struct Case { double x, y; bool solid; };
+    static constexpr Case cases[] = {
+        {-12, 100, false}, {-12.9, 100, false}, {-13, 100, true},         // left edge
+        {100, -13, false}, {100, -13.5, false}, {100, -14, true},         // top
+        {1180, 100, false}, {1180.9, 100, false}, {1181, 100, true},      // right: 1200 wide
+        {100, 881, false}, {100, 882, true},                              // bottom: 900 high
+        {-13, -14, true}, {1181, 882, true}, {-5000, 100, true}, {100, 40000, true},
+    };
+    lockLevelPicture();
+    for (const Case& c : cases) {
+        place(SLOT, 2, c.x, c.y);
+        EXPECT_EQ(touchesTerrain(SLOT), c.solid) << c.x << ", " << c.y;
+    }
+    unlockLevelPicture();
+    place(SLOT, 2, 100, 100);   // with the picture not locked, nothing can be read: solid
+    EXPECT_TRUE(touchesTerrain(SLOT));
+}
+
 TEST_F(Damage, UpdateLeavesTheLevelUnlockedAfterCraters) {
     fillLevel(305, 205, 330, 230);
     place(SLOT, 6, 300, 200, 3, 2);
