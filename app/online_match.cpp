@@ -69,13 +69,16 @@ static void takeLiveInput(const JournalEntry& e) {
     if (e.value == WM_QUIT || e.value == WM_DESTROY) live.leave = true;
 }
 
-// The machine whose mouse and keys 1 to 3 the current screen takes; -1 in the match, which takes neither.
-static int screenOwner() {
+// The machine whose mouse (pointer) or keys 1 to 3 the current screen takes; -1 in the match,
+// which takes neither. On a character screen the keys choose for the player choosing, a click
+// for the next one while a portrait is in the air.
+static int screenOwner(bool pointer) {
     const std::string screen = currentScreenName();
     if (screen == "match") return -1;
     if (lockstep->hostGone()) return lockstep->you();
-    if (screen == "setup-character") return lockstep->machineOfSeat(std::clamp<int>(setupPlayer, 1, playerCount));
-    return 0;
+    if (screen != "setup-character") return 0;
+    const int player = pointer ? playerPickingNext() : setupPlayer;
+    return lockstep->machineOfSeat(std::clamp<int>(player, 1, playerCount));
 }
 
 static bool liveDown(uint8_t code) { return live.keys[code] || live.sourceKeys[code]; }
@@ -89,7 +92,7 @@ static FrameInput captureLiveInput() {
             if (liveDown(ownKeys[row][local])) input.actions[size_t(first + local - 1)] |= uint8_t(1u << (row - 1));
     for (int bit = 0; bit < FRAME_KEY_BITS; ++bit)
         if (liveDown(FRAME_KEY_CODES[bit])) input.keys |= uint8_t(1u << bit);
-    if (screenOwner() == you) input.pointer = {true, live.click, live.x, live.y};
+    if (screenOwner(true) == you) input.pointer = {true, live.click, live.x, live.y};
     live.click = false;
     return input;
 }
@@ -97,12 +100,12 @@ static FrameInput captureLiveInput() {
 // ---- the frame every machine plays
 
 // Each seat's bound keys by the tables in force (the host's); a key is down while any input holds it.
-static void holdKeys(const FrameInput& input, int machine, bool owner, uint8_t (&wanted)[256]) {
+static void holdKeys(const FrameInput& input, int machine, bool keysOwner, uint8_t (&wanted)[256]) {
     for (int seat = lockstep->firstSeat(machine); seat < lockstep->firstSeat(machine + 1); ++seat)
         for (int row = 1; row <= KEY_ROWS; ++row)
             if (input.actions[size_t(seat)] & (1u << (row - 1))) wanted[keyRows[row].binding[seat]] = 1;
     for (int bit = 0; bit < FRAME_KEY_BITS; ++bit)
-        if ((input.keys & (1u << bit)) && (owner || bit == ESCAPE_BIT)) wanted[FRAME_KEY_CODES[bit]] = 1;
+        if ((input.keys & (1u << bit)) && (keysOwner || bit == ESCAPE_BIT)) wanted[FRAME_KEY_CODES[bit]] = 1;
 }
 
 static void addPointer(const PointerInput& pointer, std::vector<JournalEntry>& entries) {
@@ -120,14 +123,14 @@ static FrameRecord frameOf(uint32_t frame) {
     std::vector<JournalEntry>& entries = record.entries;
     entries.push_back({JournalEntryKind::Arrival, uint32_t(JournalCall::Flip), 0});
     uint8_t wanted[256] = {};
-    const int owner = screenOwner();
+    const int keysOwner = screenOwner(false), pointerOwner = screenOwner(true);
     // Without the host the match is over: its results are shown here too.
-    if (lockstep->hostGone() && owner < 0) wanted[SCAN_ESCAPE] = 1;
+    if (lockstep->hostGone() && keysOwner < 0) wanted[SCAN_ESCAPE] = 1;
     PointerInput pointer;
     for (int m = 0; m < lockstep->machines(); ++m) {
         const FrameInput input = lockstep->input(m, frame);
-        holdKeys(input, m, m == owner, wanted);
-        if (m == owner) pointer = input.pointer;
+        holdKeys(input, m, m == keysOwner, wanted);
+        if (m == pointerOwner) pointer = input.pointer;
     }
     for (int code = 1; code < 256; ++code) {
         if (wanted[code] == deliveredKeys[code]) continue;

@@ -13,9 +13,9 @@
 
 const BotSkill botSkills[BOT_SKILL_LEVELS + 1] = {
     {},
-    /* helppo */ {.reactionMs = 400, .aimErrorDegrees = 14, .bestWeaponPercent = 30},
-    /* normaali */ {.reactionMs = 200, .aimErrorDegrees = 6, .bestWeaponPercent = 65},
-    /* kova */ {.reactionMs = 80, .aimErrorDegrees = 1, .bestWeaponPercent = 95},
+    /* helppo */ {.reactionMs = 400, .aimErrorDegrees = 30, .bestWeaponPercent = 20, .takesChanceShots = false},
+    /* normaali */ {.reactionMs = 200, .aimErrorDegrees = 10, .bestWeaponPercent = 60, .takesChanceShots = false},
+    /* kova */ {.reactionMs = 80, .aimErrorDegrees = 1, .bestWeaponPercent = 95, .takesChanceShots = true},
 };
 
 constexpr int REFERENCE_FRAME_MS = 25;      // one frame at a frame-time factor of 1
@@ -26,12 +26,24 @@ constexpr int EXPLORE_FRAMES = 500;         // an exploring goal not reached by 
 constexpr int ROPE_AIM_FRAMES = 40;
 constexpr int ROPE_CLIMB_FRAMES = 160;
 constexpr int ROPE_WOUND_FRAMES = 40;       // hanging wound in this long without landing: let go
+constexpr double ROPE_LOOK_STEP = 2;
 constexpr double ROPE_MIN_LIFT = 90;        // a hook nearer above than this is not worth it
+constexpr int BOLD_AFTER_FRAMES = 40;
+constexpr double GOAL_FOOTING = 8, FIGHT_FOOTING = 24;   // how near the goal across is near enough
 constexpr int SHOT_RANGE = 130;             // nearer than this the bot stops to shoot
+constexpr double NEAREST_FIGHT = 40, FURTHEST_FIGHT = 120;   // where it makes for when it has no shot,
+                                                            // within its weapon's reach
 constexpr double LOW_HEALTH = 0.4;          // of full health: go for a health item
 constexpr int BOTTOM_ZONE = 260;            // pixels above the level's bottom where a fall is feared
 constexpr float IDLE_AIM = 150;             // up and forward, ready for the rope
 constexpr int FEAR_MEMORY_FRAMES = 50;
+constexpr int LOITER_STEP = 100, LOITER_STEPS = 3;   // no further than LOITER_REACH from where it was
+constexpr double LOITER_REACH = 120;                // 300 frames ago: the bot gives up what it went for
+constexpr int GAVE_UP_FRAMES = 1500;
+constexpr int GAVE_UP_PLACES = 8;
+constexpr double GAVE_UP_REACH = 80;
+constexpr int EXPLORE_CELL = 250;           // the level is looked over in squares of this size
+constexpr int EXPLORE_COLUMNS = LEVEL_WIDTH / EXPLORE_CELL + 1, EXPLORE_ROWS = LEVEL_HEIGHT / EXPLORE_CELL + 1;
 constexpr double FLEE_DISTANCE = 400;       // how far beyond what it runs from the bot makes for
 
 // Kinds worth running from when they are near: they explode, burn or pull. The number is how
@@ -53,6 +65,8 @@ static constexpr std::array<int, KIND_ENTRIES> fearReach = [] {
 enum class Move : uint8_t { Walk, RopeAim, RopeClimb };
 
 struct Danger { bool near = false; double x = 0, y = 0; };
+struct GaveUp { double x = 0, y = 0; int until = 0; };
+struct Place { double x = 0, y = 0; };
 
 struct Bot {
     bool active = false;
@@ -82,11 +96,21 @@ struct Bot {
     bool sweepHit = false;
     float sweepAngle = 0;
     bool aimFound = false;              // the last whole sweep found a shot that hits
+    bool firing = false;                // the trigger, as last made up
+    bool restless = false;              // it has been getting nowhere
+    int lastShotFrame = -100000;        // when it last fired
+    int lastShotAtIt = -100000;         // when it last saw an opponent's shot fly
     float aimAngle = 90;
     double aimError = 0;
     int wantedSlot = 1;
     int weaponFrames = 0;
     BotActions last;
+    int frame = 0;                      // frames since the match started
+    GaveUp gaveUp[GAVE_UP_PLACES];
+    int nextGaveUp = 0;
+    bool lookedAt[EXPLORE_ROWS][EXPLORE_COLUMNS] = {};
+    Place trail[LOITER_STEPS];          // where the bot was, every LOITER_STEP frames
+    int32_t targetKillsSeen = 0;        // the bot's kills when it last looked: a new one sends it exploring afresh
 };
 static Bot bots[PLAYER_SLOTS];
 
@@ -202,6 +226,22 @@ static Danger nearestDanger(Bot& b, int p, const Sight& s) {
     return b.fear;
 }
 
+// Whether an opponent's shot has flown in sight lately: till then the bot trades the half damage
+// of its own bursts for the whole they do to him.
+static void noteShotsAtIt(Bot& b, int p, const Sight& s) {
+    for (int i = 1; i <= PROJECTILE_SLOTS; ++i) {
+        const int kind = projectileKind[i];
+        if (kind <= KIND_NONE || isEffect(kind) || projectileOwner[i] == p || projectileOwner[i] < 1 ||
+            projectileOwner[i] > MAX_PLAYERS || kindHitDamage[kind] <= 0)
+            continue;
+        if (!boxInSight(s, projectileX[i], projectileY[i], 30, 30)) continue;
+        b.lastShotAtIt = b.frame;
+        return;
+    }
+}
+
+static bool bold(const Bot& b) { return b.frame - b.lastShotAtIt > BOLD_AFTER_FRAMES; }
+
 // ---- items
 static bool usableItem(int p, int type, bool wantHealth) {
     const ItemType* t = findItemType(type);
@@ -218,10 +258,13 @@ static bool usableItem(int p, int type, bool wantHealth) {
 }
 
 // The nearest item in sight worth going for; false when there is none.
-static bool itemToFetch(int p, const Sight& s, bool healthOnly, double& x, double& y) {
+static bool gaveUpOn(const Bot& b, double x, double y);
+
+static bool itemToFetch(const Bot& b, int p, const Sight& s, bool healthOnly, double& x, double& y) {
     double best = 1e9;
     for (int i = 1; i <= ITEM_SLOTS; ++i) {
         if (itemKind[i] == 0 || !boxInSight(s, itemX[i], itemY[i], ITEM_SIZE, ITEM_SIZE)) continue;
+        if (gaveUpOn(b, itemX[i] - 10, itemY[i] - 10)) continue;
         if (!usableItem(p, itemKind[i], healthOnly) || (healthOnly && findItemType(itemKind[i])->effect != ITEM_HEALTH))
             continue;
         const double d = std::hypot(itemX[i] - playerX[p], itemY[i] - playerY[p]);
@@ -234,6 +277,12 @@ static bool itemToFetch(int p, const Sight& s, bool healthOnly, double& x, doubl
 }
 
 // ---- the goal
+static bool armed(int p) {
+    for (int slot = 1; slot <= WEAPON_SLOTS; ++slot)
+        if (roundsOf(p, slot) > 0) return true;
+    return false;
+}
+
 static void setGoal(Bot& b, int p, double x, double y, bool exploring) {
     const bool fresh = std::abs(x - b.goalX) > 60 || std::abs(y - b.goalY) > 60 || exploring != b.exploring;
     b.goalX = x;
@@ -245,35 +294,106 @@ static void setGoal(Bot& b, int p, double x, double y, bool exploring) {
     b.nearest = std::hypot(x - playerX[p], y - playerY[p]);
 }
 
+// ---- places given up on, and the parts of the level not yet looked at
+static bool gaveUpOn(const Bot& b, double x, double y) {
+    for (const GaveUp& g : b.gaveUp)
+        if (b.frame < g.until && std::abs(g.x - x) < GAVE_UP_REACH && std::abs(g.y - y) < GAVE_UP_REACH) return true;
+    return false;
+}
+
+static void giveUp(Bot& b, double x, double y) {
+    b.gaveUp[b.nextGaveUp] = {x, y, b.frame + GAVE_UP_FRAMES};
+    b.nextGaveUp = (b.nextGaveUp + 1) % GAVE_UP_PLACES;
+}
+
+static bool exploreCellInLevel(int cx, int cy) {
+    return cx * EXPLORE_CELL < levelWidth && cy * EXPLORE_CELL < levelHeight - BOTTOM_ZONE;
+}
+
+static void noteLookedAt(Bot& b, const Sight& s) {
+    for (int cy = 0; cy < EXPLORE_ROWS; ++cy)
+        for (int cx = 0; cx < EXPLORE_COLUMNS; ++cx) {
+            const int x = cx * EXPLORE_CELL + EXPLORE_CELL / 2, y = cy * EXPLORE_CELL + EXPLORE_CELL / 2;
+            if (x >= s.left && x < s.right && y >= s.top && y < s.bottom) b.lookedAt[cy][cx] = true;
+        }
+}
+
+static void forgetLookedAt(Bot& b) {
+    for (auto& row : b.lookedAt)
+        for (bool& cell : row) cell = false;
+}
+
+// The nearest part of the level not looked at yet (a little at random among the near ones);
+// once all have been, they are all looked at again.
 static void exploreSomewhere(Bot& b, int p) {
-    const double x = randomBetween(b, 100, std::max(101, levelWidth - 170));
-    const double y = randomBetween(b, 100, std::max(101, levelHeight - BOTTOM_ZONE - 70));
-    setGoal(b, p, x, y, true);
+    for (int round = 0; round < 2; ++round) {
+        double best = 1e18, bestX = 0, bestY = 0;
+        for (int cy = 0; cy < EXPLORE_ROWS; ++cy)
+            for (int cx = 0; cx < EXPLORE_COLUMNS; ++cx) {
+                if (b.lookedAt[cy][cx] || !exploreCellInLevel(cx, cy)) continue;
+                const double x = cx * EXPLORE_CELL + EXPLORE_CELL / 2 - PLAYER_SIZE / 2;
+                const double y = cy * EXPLORE_CELL + EXPLORE_CELL / 2 - PLAYER_SIZE / 2;
+                if (gaveUpOn(b, x, y)) continue;
+                const double d = std::hypot(x - playerX[p], y - playerY[p]) * randomBetween(b, 1.0, 1.5);
+                if (d >= best) continue;
+                best = d;
+                bestX = x;
+                bestY = y;
+            }
+        if (best < 1e18) {
+            setGoal(b, p, bestX, bestY, true);
+            return;
+        }
+        forgetLookedAt(b);
+    }
+    setGoal(b, p, randomBetween(b, 100, levelWidth - 170), randomBetween(b, 100, levelHeight - BOTTOM_ZONE), true);
+}
+
+// Not away from where it was a while ago, though not standing to shoot.
+static bool loitering(Bot& b, int p) {
+    if (b.frame % LOITER_STEP != 0) return false;
+    const int oldest = (b.frame / LOITER_STEP) % LOITER_STEPS;
+    const Place then = b.trail[oldest];
+    b.trail[oldest] = {playerX[p], playerY[p]};
+    const bool stands = b.target && (b.aimFound || b.frame - b.lastShotFrame < LOITER_STEP * LOITER_STEPS);
+    if (b.frame < LOITER_STEP * LOITER_STEPS || stands) return false;
+    if (std::hypot(playerX[p] - then.x, playerY[p] - then.y) >= LOITER_REACH) return false;
+    for (Place& place : b.trail) place = {playerX[p] + 10 * LOITER_REACH, playerY[p]};   // a fresh start
+    return true;
 }
 
 static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
     double x, y;
     if (danger.near) {
         setGoal(b, p, danger.x + (middleX(p) < danger.x ? -FLEE_DISTANCE : FLEE_DISTANCE), playerY[p] - 40, false);
-    } else if (playerHealth[p] < fullHealthOf(p) * LOW_HEALTH && itemToFetch(p, s, true, x, y)) {
+    } else if (playerHealth[p] < fullHealthOf(p) * LOW_HEALTH && itemToFetch(b, p, s, true, x, y)) {
         setGoal(b, p, x, y, false);
-    } else if (b.target) {
-        // Near enough to hit, the bot stands; otherwise it closes in, up to a body's width away.
+    } else if (b.target && armed(p) && !gaveUpOn(b, playerX[b.target], playerY[b.target])) {
+        // Near enough to hit, the bot stands; otherwise it closes in, but not so near that what it
+        // fires would hurt itself.
         const int t = b.target;
         const double across = playerX[t] - playerX[p];
-        const bool inRange = (std::abs(across) < SHOT_RANGE && b.aimFound) || std::abs(across) < PLAYER_SIZE;
         const double side = across < 0 ? 1 : -1;
-        setGoal(b, p, inRange ? playerX[p] : playerX[t] + side * PLAYER_SIZE, inRange ? playerY[p] : playerY[t], false);
-    } else if (itemToFetch(p, s, false, x, y)) {
+        const double distance = std::clamp(0.7 * weaponReach(p, playerWeaponSlot[p]), NEAREST_FIGHT, FURTHEST_FIGHT);
+        if (std::abs(across) < SHOT_RANGE && b.aimFound) setGoal(b, p, playerX[p], playerY[p], false);
+        else setGoal(b, p, playerX[t] + side * distance, playerY[t], false);
+    } else if (itemToFetch(b, p, s, false, x, y)) {
         setGoal(b, p, x, y, false);
-    } else if (b.remembers) {
+    } else if (b.remembers && !gaveUpOn(b, b.memoryX, b.memoryY)) {
         setGoal(b, p, b.memoryX, b.memoryY, false);
         if (std::hypot(b.memoryX - playerX[p], b.memoryY - playerY[p]) < 60) b.remembers = false;
     } else if (!b.exploring || b.goalFrames > EXPLORE_FRAMES ||
                std::hypot(b.goalX - playerX[p], b.goalY - playerY[p]) < 80) {
+        if (b.exploring && b.goalFrames > EXPLORE_FRAMES) giveUp(b, b.goalX, b.goalY);
         exploreSomewhere(b, p);
     }
-    ++b.goalFrames;
+    b.goalFrames += b.reactionFrames;
+    if (!danger.near && b.restless) {   // what it went for is out of reach from here, for a while
+        b.restless = false;
+        giveUp(b, b.goalX, b.goalY);
+        if (b.target && !b.aimFound) giveUp(b, playerX[b.target], playerY[b.target]);
+        exploreSomewhere(b, p);
+    }
 }
 
 // ---- the rope
@@ -282,9 +402,9 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
 static bool ropeHook(const Sight& s, int p, float angle, uint8_t facing, double& hookX, double& hookY) {
     const AimPoint m = aimPointOf(playerX[p], playerY[p], angle, facing == 1 ? -1.0 : 1.0, 100);
     const double dx = m.x - (playerX[p] + 25), dy = m.y - (playerY[p] + 30);
-    const double steps = std::max(std::abs(dx), std::abs(dy));
+    const double steps = std::max(std::abs(dx), std::abs(dy)) / ROPE_LOOK_STEP;   // a look every 2 pixels
     double x = playerX[p] + 25, y = playerY[p] + 30;
-    for (int i = 0; i < 800 && boxInSight(s, x, y, 1, 1); ++i) {
+    for (int i = 0; i < 400 && boxInSight(s, x, y, 1, 1); ++i) {
         if (solidInSight(s, int(x), int(y))) {
             hookX = x;
             hookY = y;
@@ -378,11 +498,23 @@ static void climbRope(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
         b.failures = 0;
     } else if (b.woundFrames > ROPE_WOUND_FRAMES || b.moveFrames > ROPE_CLIMB_FRAMES) {
         press(b, a, ACTION_ROPE);
-        failedWay(b, p);
+        if (higher && playerY[p] > b.goalY + 60) {   // on the way up: the next hook from here
+            b.move = Move::Walk;
+            b.stuckFrames = STUCK_FRAMES + 1;
+        } else {
+            failedWay(b, p);
+        }
     }
 }
 
 // ---- walking
+// How high the player's jump takes him: the jump's speed as the jump test gives it, against
+// the gravity of the movement.
+static double jumpReach(int p) {
+    const double v = characterJumpStrength[playerCharacter[p]] * playerJumpFactor[p] * JUMP_SPEED_SCALE;
+    return v * v / (2 * PLAYER_GRAVITY);
+}
+
 static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     const bool onGround = groundBelow(s, p);
     const double dy = b.goalY - playerY[p];
@@ -390,12 +522,16 @@ static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     if (onGround && dir && (wallAhead(s, p, dir) || deadlyDropAhead(s, p, dir))) hold(a, ACTION_JUMP);
     if (onGround && dy < -60 && std::abs(b.goalX - playerX[p]) < 250) hold(a, ACTION_JUMP);
     const bool sinking = !onGround && playerVelY[p] > 0 && playerY[p] > levelHeight - BOTTOM_ZONE;
-    if (sinking || b.stuckFrames > STUCK_FRAMES) startRope(b, p, s, dir == 0 ? 1 : dir);
+    const bool outOfJump = onGround && dy < -0.8 * jumpReach(p) && b.stuckFrames > STUCK_FRAMES / 4;
+    if (sinking || outOfJump || b.stuckFrames > STUCK_FRAMES) startRope(b, p, s, dir == 0 ? 1 : dir);
 }
 
 static void moveToGoal(Bot& b, int p, const Sight& s, BotActions& a) {
+    // Near enough is near enough: in a fight, turning to face the opponent moves the bot a step,
+    // which must not send it walking back.
     const double dx = b.goalX - playerX[p];
-    const int dir = dx > 8 ? 1 : dx < -8 ? -1 : 0;
+    const double near = b.target ? FIGHT_FOOTING : GOAL_FOOTING;
+    const int dir = dx > near ? 1 : dx < -near ? -1 : 0;
     const double distance = std::hypot(dx, b.goalY - playerY[p]);
     if (distance < b.nearest - 2) {
         b.nearest = distance;
@@ -437,7 +573,7 @@ static void chooseWeapon(Bot& b, int p, BotActions& a) {
 static void sweepAims(Bot& b, int p, const Sight& s, uint8_t facing) {
     for (int n = 0; n < ANGLES_PER_FRAME; ++n) {
         const float angle = float(10 + 5 * b.sweep);
-        if (shotWouldHit(s, p, playerWeaponSlot[p], angle, facing, b.target) &&
+        if (shotWouldHit(s, p, playerWeaponSlot[p], angle, facing, b.target, bold(b)) &&
             (!b.sweepHit || std::abs(angle - playerAimAngle[p]) < std::abs(b.sweepAngle - playerAimAngle[p]))) {
             b.sweepHit = true;
             b.sweepAngle = angle;
@@ -453,7 +589,7 @@ static void sweepAims(Bot& b, int p, const Sight& s, uint8_t facing) {
     }
 }
 
-static void fight(Bot& b, int p, const Sight& s, BotActions& a) {
+static void fight(Bot& b, int p, const Sight& s, bool thinks, BotActions& a) {
     const int t = b.target;
     const double across = middleX(t) - middleX(p);
     const uint8_t facing = std::abs(across) < 25 ? playerFacing[p] : across < 0 ? 1 : 2;   // straight above or below: either
@@ -463,8 +599,12 @@ static void fight(Bot& b, int p, const Sight& s, BotActions& a) {
     const float wanted = std::clamp(float(b.aimAngle + b.aimError), 10.0f, 180.0f);
     if (b.aimFound) aimToward(p, wanted, a);
     const bool aimed = b.aimFound && std::abs(playerAimAngle[p] - wanted) <= 2.5f;
-    const bool hits = shotWouldHit(s, p, playerWeaponSlot[p], playerAimAngle[p], playerFacing[p], t);
-    if (playerFacing[p] == facing && (hits || aimed) && roundsOf(p, playerWeaponSlot[p]) > 0) hold(a, ACTION_FIRE);
+    const bool hits = shotWouldHit(s, p, playerWeaponSlot[p], playerAimAngle[p], playerFacing[p], t, bold(b));
+    // Whether to pull the trigger is made up once a reaction time, and held till the next.
+    const bool chance = hits && b.skill->takesChanceShots;
+    if (thinks) b.firing = playerFacing[p] == facing && (chance || aimed) && roundsOf(p, playerWeaponSlot[p]) > 0;
+    if (b.firing) hold(a, ACTION_FIRE);
+    if (b.firing && playerFireCooldown[p] == 0) b.lastShotFrame = b.frame;
 }
 
 BotActions decideBotActions(int p) {
@@ -476,13 +616,25 @@ BotActions decideBotActions(int p) {
         b.last = a;
         return a;
     }
+    ++b.frame;
     const Sight s = sightOf(p);
+    noteLookedAt(b, s);
+    if (playerKills[p] > b.targetKillsSeen) forgetLookedAt(b);   // the one killed comes back anywhere
+    b.targetKillsSeen = playerKills[p];
+    // What it sees is taken in every frame; what to make of it, once a reaction time.
+    const bool thinks = b.frame % b.reactionFrames == 0;
+    if (loitering(b, p)) b.restless = true;
     notice(b, p, s);
+    noteShotsAtIt(b, p, s);
     const Danger danger = nearestDanger(b, p, s);
-    chooseGoal(b, p, s, danger);
+    if (thinks) chooseGoal(b, p, s, danger);
     moveToGoal(b, p, s, a);
-    if (b.target && b.move == Move::Walk && !danger.near) fight(b, p, s, a);
-    else if (b.move == Move::Walk && !ropeAttached[p]) aimToward(p, IDLE_AIM, a);
+    if (b.target && b.move == Move::Walk && !danger.near) {
+        fight(b, p, s, thinks, a);
+    } else {
+        b.firing = false;
+        if (b.move == Move::Walk && !ropeAttached[p]) aimToward(p, IDLE_AIM, a);
+    }
     chooseWeapon(b, p, a);
     b.last = a;
     return a;

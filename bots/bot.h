@@ -10,12 +10,14 @@ struct BotActions {
     bool held[PLAYER_ACTIONS] = {};
 };
 
-// How each skill plays: how long it takes to notice what comes into view, how far off its aim
-// may be, and how often it picks the best weapon it has rather than the one in hand.
+// How each skill plays: how long it takes to notice what comes into view and to act on it, how
+// far off its aim may be, how often it picks the best weapon it has rather than the one in hand,
+// and whether it fires the moment its sweeping aim happens to cross a hit.
 struct BotSkill {
     int reactionMs;
     double aimErrorDegrees;
     int bestWeaponPercent;
+    bool takesChanceShots;
 };
 extern const BotSkill botSkills[BOT_SKILL_LEVELS + 1];   // by skill 1..3
 

@@ -16,8 +16,10 @@ bool solidInSight(const Sight& sight, int x, int y);
 
 // The way a shot of a weapon slot would go from where player p stands, aimed at angle with the
 // facing given (1 left, 2 right): whether it would hurt the target player, worked out frame by
-// frame through what is in sight.
-bool shotWouldHit(const Sight& sight, int player, int slot, float angle, uint8_t facing, int target);
+// frame through what is in sight. A bold shooter does not mind the half damage of his own burst.
+bool shotWouldHit(const Sight& sight, int player, int slot, float angle, uint8_t facing, int target, bool bold);
 // The kind a weapon slot of player p shoots, and whether it has rounds.
 int weaponKindOf(int player, int slot);
 int32_t roundsOf(int player, int slot);
+// How far across a slot's shot reaches over flat open ground, from where the player stands.
+double weaponReach(int player, int slot);

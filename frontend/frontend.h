@@ -204,7 +204,8 @@ void advanceFlight();                          // the second hop, the sparkles a
 // The player a click on a portrait chooses for: the one choosing, or the next one while a
 // portrait is in the air (the click completes that choice); 0 outside the character screen.
 int playerPickingNext();
-// fixedPlayerCount: an online match's seats, whose count screen is skipped (0: it is shown).
+// fixedPlayerCount: an online match's seats, whose count screen is skipped (0: it is shown); a
+// key 1 to 3 held from one character screen into the next then chooses only once let go.
 void runMatchSetup(int fixedPlayerCount);
 
 // ---- waiting for the machines of an online match (waiting.cpp)

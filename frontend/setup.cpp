@@ -112,10 +112,18 @@ static void drawRestingPortraits() {
     }
 }
 
+// Online, each character screen takes only its own player's machine's keys: a key still held
+// from the screen before (another machine's, as likely as not) chooses nothing until let go.
+static bool heldKeysWait;
+static bool keyHeldOver[std::size(keyChoiceCode)];
+
 static void readCharacterKeys() {
     readKeyboard();
-    for (int c = 1; c < int(std::size(keyChoiceCode)); ++c)
-        if (keyState[keyChoiceCode[c]]) keyChosen = c;
+    for (int c = 1; c < int(std::size(keyChoiceCode)); ++c) {
+        const bool down = keyState[keyChoiceCode[c]] != 0;
+        if (!down) keyHeldOver[c] = false;
+        if (down && !keyHeldOver[c]) keyChosen = c;
+    }
 }
 
 static void giveChoice(int p) {
@@ -197,6 +205,7 @@ static void runCharacterScreen() {
     offX = offY = setupVelX = setupVelY = 0.0f;
     dx = dy = 0;
     keyChosen = 0;
+    for (int c = 1; c < int(std::size(keyChoiceCode)); ++c) keyHeldOver[c] = heldKeysWait && keyState[keyChoiceCode[c]];
     runScreenLoop(characterFrame);
 }
 
@@ -207,6 +216,7 @@ void runMatchSetup(int fixedPlayerCount) {
     const int count = fixedPlayerCount ? fixedPlayerCount
                                        : runChoiceScreen(playerCountLines, SETUP_COUNT_LINES, playerCountChoices, OMPPU);
     if (count) playerCount = int8_t(count);
+    heldKeysWait = fixedPlayerCount != 0;
     for (uint8_t& computer : playerIsComputer) computer = 0;
     currentScreen = "setup-character";
     setupStage = SETUP_CHARACTER;

@@ -53,6 +53,11 @@ constexpr ProbePoint probePoints[8] = {
 struct ScreenPoint { int x, y; };
 constexpr ScreenPoint jumpGroundPoints[6] = {{36, 67}, {36, 61}, {20, 55}, {50, 54}, {20, 61}, {50, 60}};
 
+// A player falls by this times the frame factor squared each frame, and jumps off at his
+// character's jump strength times this (times his jump factor and the frame factor).
+constexpr double PLAYER_GRAVITY = 0.5;
+constexpr double JUMP_SPEED_SCALE = 10.2;
+
 void runControls();
 int controlsTurn();                      // the player whose turn of the controls pass runs, 0 between passes
 // The pass goes on after player's end tests returned 0, as it does when a match launched from

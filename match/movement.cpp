@@ -138,7 +138,7 @@ void movePlayer(int p) {
         playerVelY[p] = 0;
     }
     if (playerDeathTimer[p] == 0) {
-        if (playerVelY[p] < 15 * speedFactor) playerVelY[p] += 0.5 * speedFactor * speedFactor;
+        if (playerVelY[p] < 15 * speedFactor) playerVelY[p] += PLAYER_GRAVITY * speedFactor * speedFactor;
         if (playerPowerTimer[p] > 0) throwSparks(p);
         lockPixels(backBuffer);
         if (playerY[p] < levelHeight - 60) runProbes(p);
@@ -168,7 +168,7 @@ static bool groundUnderFeet(int p) {
 void jumpTest(int p) {
     if (!keyState[keyJump[p]] || playerY[p] >= levelHeight - 100 || !groundUnderFeet(p)) return;
     const int c = playerCharacter[p];
-    playerVelY[p] = -(characterJumpStrength[c] * playerJumpFactor[p] * speedFactor * 10.2);
+    playerVelY[p] = -(characterJumpStrength[c] * playerJumpFactor[p] * speedFactor * JUMP_SPEED_SCALE);
     for (Effect** effect : jumpEffects[c])
         if (effect) playEffect(*effect);
 }

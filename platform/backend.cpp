@@ -12,6 +12,7 @@
 static const BackendOps* ops = &headlessBackend;
 static BackendKind kind = BackendKind::Headless;
 static uint32_t flips;
+static uint32_t sharedStartFlips;   // this machine's flips where a shared start was made
 static FlipHook flipHook;
 static WaitHook waitHook;
 static int idlePeeks;          // empty looks at the queue since the last flip
@@ -189,7 +190,8 @@ void convertFrame(const Surface& frame, const Palette& pal, uint32_t* out, int o
 
 JournalStart captureJournalStart() {
     JournalStart start;
-    start.flips = flips;
+    // Machines playing a shared start count its flips alike from there, whatever each had before.
+    start.flips = journalTakesLiveInput() ? flips - sharedStartFlips : flips;
     start.clock = journalClock(ops->clock());   // a recording begun during a playback starts at the played clock
     start.randomState = randomGeneratorState();
     start.idlePeeks = idlePeeks;
@@ -205,7 +207,7 @@ JournalStart captureJournalStart() {
 
 JournalStart sharedJournalStart(uint32_t clock, uint32_t randomState) {
     JournalStart start;
-    start.flips = flips;
+    start.flips = sharedStartFlips = flips;
     start.clock = clock;
     start.randomState = randomState;
     start.keyMatrix.assign(256, 0);

@@ -353,6 +353,10 @@ void startJournalPlayback(const JournalStart& start, JournalClock clock, uint32_
     player.stepMs = stepMs;
     player.haveFrame = false;
     player.lastTicks = player.frameStartClock = flipClock = start.clock;
+    // The keys this machine holds as a stepped playback begins are its live input from then on.
+    if (liveInputTap && clock == JournalClock::Stepped)
+        for (int code = 1; code < 256; ++code)
+            if (keyMatrixByte(code) & 0x80) liveInputTap({JournalEntryKind::Key, uint32_t(code), 1});
     restoreJournalStart(start);
     for (int code = 0; code < 256; ++code) liveSourceKeys[code] = sourceKeyByte(code);
     frameNumber = 0;

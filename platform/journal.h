@@ -63,7 +63,8 @@ struct JournalStart {
 
 // The start that machines playing one journal together agree on: this machine's flip count, the
 // given clock and generator state, no key down, no message waiting, no sound playing, the
-// keyboard held in the foreground. Nothing of what this machine did before is in it.
+// keyboard held in the foreground. Nothing of what this machine did before is in it: a recording
+// begun during its playback counts its flips from it.
 JournalStart sharedJournalStart(uint32_t clock, uint32_t randomState);
 
 // ---- recording: wraps whichever backend runs
@@ -95,6 +96,7 @@ void stopJournalPlayback();
 // clock the backend is left out entirely.
 using LiveInputTap = void (*)(const JournalEntry& input);
 void setLiveInputTap(LiveInputTap tap);
+// A stepped playback begun with a tap set tells it first the keys held at its start, as pressed.
 // A stepped playback with a tap: its frames come from elsewhere at their own pace, so a window
 // does not pace it as a replay nor take a viewer's keys.
 bool journalTakesLiveInput();

@@ -285,7 +285,7 @@ static void updateSlot(int slot) {
     const int kind = projectileKind[slot];
     if (steersNow(kind, projectileTimer[slot])) steer(slot, kind);
     if (projectileKind[slot] == KIND_BLACK_HOLE) pullTowardHole(slot);
-    if (fallsUnderGravity(projectileKind[slot])) projectileVelY[slot] += speedFactor * speedFactor * 0.25;
+    if (fallsUnderGravity(projectileKind[slot])) projectileVelY[slot] += speedFactor * speedFactor * PROJECTILE_GRAVITY;
     if (projectileTimer[slot] != 0) --projectileTimer[slot];
     if (projectileTimer[slot] == 0)
         if (const Recipe* fuse = kindInfo(projectileKind[slot]).onFuse) runRecipe(slot, *fuse);

@@ -105,6 +105,7 @@ void rescaleProjectileVelocities();
 bool keepsMovingAfterImpact(int kind);
 int craterKindOf(int kind);
 bool fallsUnderGravity(int kind);
+constexpr double PROJECTILE_GRAVITY = 0.25;   // times the frame factor squared, each frame
 // Whether a slot of the kind with this timer steers toward a player in this frame, and the new
 // velocity it steers to; (dx, dy) is from the player's aim point to the projectile.
 bool steersNow(int kind, int32_t timer);

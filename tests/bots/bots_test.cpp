@@ -8,36 +8,42 @@ namespace {
 
 constexpr int FLOOR_Y = 700;
 
-// A pit 260 pixels wide between walls 240 high, with a slab above its right rim: too deep to
-// jump out of, but the slab holds a rope.
-class WalledPit : public BotFixture {
+// A pit 260 pixels wide between walls 150 high, too high for the character who hardly jumps,
+// with a slab in sight above its right rim that holds a rope; his ammunition lies beyond.
+constexpr int RIM_Y = FLOOR_Y - 150;
+
+class WalledPit : public BotFixture, public ::testing::WithParamInterface<uint32_t> {
 protected:
     void SetUp() override {
         BotFixture::SetUp();
         floorAt(FLOOR_Y);
-        fillLevel(0, FLOOR_Y - 240, 400, FLOOR_Y);          // the ground left of the pit
-        fillLevel(660, FLOOR_Y - 240, FIXTURE_W, FLOOR_Y);  // and right of it
-        fillLevel(560, FLOOR_Y - 480, 900, FLOOR_Y - 440);  // the slab
-        playerCharacter[1] = 4;                           // the one who hardly jumps
-        resetCharacterHealth();
+        fillLevel(0, RIM_Y, 400, FLOOR_Y);               // the ground left of the pit
+        fillLevel(660, RIM_Y, FIXTURE_W, FLOOR_Y);       // and right of it
+        fillLevel(600, RIM_Y - 110, 900, RIM_Y - 80);    // the slab
+        playerCharacter[1] = 4;
+        setPlayerCount(2);
         place(1, 500, FLOOR_Y - 80);
-        place(2, 1100, 40);                               // far out of sight
-        makeComputerPlayer(1);
+        place(2, 1100, 40);                              // far out of sight
+        itemKind[1] = 41;                                // the pistol's rounds
+        itemX[1] = 670;
+        itemY[1] = RIM_Y - 45;
+        makeComputerPlayer(1, BOT_SKILL_HARD, GetParam());
     }
-    static void resetCharacterHealth() { setPlayerCount(2); }
-    static bool outOfThePit() { return playerY[1] + 55 < FLOOR_Y - 240 && (playerX[1] > 640 || playerX[1] < 360); }
+    static bool outOfThePit() { return playerY[1] + 55 < RIM_Y && (playerX[1] > 640 || playerX[1] < 360); }
 };
 
-TEST_F(WalledPit, TheBotClimbsOutWithTheRope) {
+TEST_P(WalledPit, TheBotClimbsOutWithTheRope) {
     bool roped = false;
     int frame = 0;
-    for (; frame < 3000 && !outOfThePit(); ++frame) {
+    for (; frame < 800 && !outOfThePit(); ++frame) {
         playFrame();
         roped = roped || ropeAttached[1];
     }
     EXPECT_TRUE(outOfThePit()) << "still at " << playerX[1] << ", " << playerY[1];
     EXPECT_TRUE(roped);
 }
+// Generators seeded from a few launch ticks.
+INSTANTIATE_TEST_SUITE_P(LaunchTicks, WalledPit, ::testing::Values(1u, 2u, 3u, 4u, 5u, 100000u));
 
 }  // namespace
 
@@ -68,15 +74,15 @@ class FiresAtAnOpponentInSight : public FlatGround, public ::testing::WithParamI
 TEST_P(FiresAtAnOpponentInSight, AndHitsHim) {
     playerCharacter[1] = uint8_t(GetParam());
     setPlayerCount(2);
-    place(2, 470, GROUND_Y - 60);
+    place(2, 520, GROUND_Y - 60);   // in reach of every first weapon, too far for its own splash
     makeComputerPlayer(1);
     const int32_t before = playerHealth[2];
-    bool fired = false;
-    for (int frame = 0; frame < 120 && playerHealth[2] == before; ++frame) {
-        playFrame();
-        fired = fired || ownShotFlying();
-    }
-    EXPECT_TRUE(fired);
+    int32_t rounds = 0;
+    for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) rounds += ammo(1, ammoIndexOf(1, slot));
+    for (int frame = 0; frame < 120 && playerHealth[2] == before; ++frame) playFrame();
+    int32_t roundsLeft = 0;
+    for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) roundsLeft += ammo(1, ammoIndexOf(1, slot));
+    EXPECT_LT(roundsLeft, rounds);
     EXPECT_LT(playerHealth[2], before);
 }
 INSTANTIATE_TEST_SUITE_P(EveryCharacter, FiresAtAnOpponentInSight, ::testing::Values(1, 2, 3, 4, 5));

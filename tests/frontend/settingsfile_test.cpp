@@ -54,7 +54,8 @@ TEST_F(SettingsFile, TheDefaultsWriteTheirBytes) {
     EXPECT_EQ(bytes[10], 0xC8);
     EXPECT_EQ(bytes[51], 2);   // the computer players' skill: "normaali"
     for (int i = 50; i < 80; ++i) {
-        if (i != 51) EXPECT_EQ(bytes[i], 0) << i;
+        if (i == 51) continue;
+        EXPECT_EQ(bytes[i], 0) << i;
     }
     EXPECT_EQ(folderNames(), (std::vector<std::string>{"conf.dat"}));   // no temporary file left
 }

@@ -11,10 +11,11 @@
 
 namespace {
 
-constexpr int KEY_ONE = 0x02, KEY_THREE = 0x04;
+constexpr int KEY_ONE = 0x02, KEY_THREE = 0x04, KEY_ESCAPE = 0x01;
+constexpr int CHARACTER_ONE = 1, CHARACTER_THREE = 3;
 constexpr int ARROW_LEFT = 0xCB, ARROW_RIGHT = 0xCD;   // player 1's by default: every machine's first local player
 constexpr int KEY_S = 0x1F;                            // player 2's left by default
-constexpr int CHARACTER_KEY_UNTIL = 400;               // held over every character screen
+constexpr int CHARACTER_KEY_UNTIL = 400;               // tapped over every character screen
 constexpr int LEVEL_CLICKS_FROM = 300;
 constexpr int MATCH_LIMIT_MS = 240000;                 // a 2-minute match, its set-up and ceremony, with room
 
@@ -27,11 +28,11 @@ std::vector<uint8_t> hostSettings(int minutes) {
     return record;
 }
 
-// Every machine holds a character key over the character screens (each takes its own
+// Every machine taps a character key over the character screens (each takes its own player's
 // machine's only); the host then clicks a level and, from resultsFrom on, the results' corner.
 Script machineScript(int characterKey, bool host, int resultsFrom) {
     Script s;
-    s.keyDown(40, characterKey).keyUp(CHARACTER_KEY_UNTIL, characterKey);
+    for (int f = 40; f < CHARACTER_KEY_UNTIL; f += 20) s.key(f, characterKey, 4);
     if (!host) return s;
     for (int i = 0; i < 3; ++i) s.click(LEVEL_CLICKS_FROM + 20 * i, choiceOf(levelChoices, 1));
     for (int i = 0; i < 30; ++i) s.click(resultsFrom + 20 * i, RESULTS_CORNER);
@@ -83,11 +84,12 @@ TEST(OnlineMatch, TwoMachinesPlayTheSameTwoMinutesAndEachMovesOnlyItsOwnPlayer) 
     const std::vector<uint8_t> settings = hostSettings(2);
     const std::vector<int> windows = {550, 750, 950, 1150, 3000};
     Script host = machineScript(KEY_THREE, true, 5300);
-    host.keyDown(600, ARROW_RIGHT).keyUp(640, ARROW_RIGHT);   // player 1 walks
-    host.keyDown(800, KEY_S).keyUp(840, KEY_S);               // player 2's key by the tables: not this machine's player
+    // A few steps each, so neither player walks into the other: players push each other.
+    host.keyDown(600, ARROW_LEFT).keyUp(610, ARROW_LEFT);   // player 1
+    host.keyDown(800, KEY_S).keyUp(840, KEY_S);             // player 2's key by the tables: not this machine's player
     dumpAround(host, windows);
     Script joiner = machineScript(KEY_ONE, false, 0);
-    joiner.keyDown(1000, ARROW_LEFT).keyUp(1040, ARROW_LEFT);   // the joiner's own first player: seat 2
+    joiner.keyDown(1000, ARROW_RIGHT).keyUp(1010, ARROW_RIGHT);   // the joiner's own first player: seat 2
     dumpAround(joiner, windows);
 
     Peer first(hostOptions(port, 2), host.str(), &settings);
@@ -98,16 +100,131 @@ TEST(OnlineMatch, TwoMachinesPlayTheSameTwoMinutesAndEachMovesOnlyItsOwnPlayer) 
 
     const auto dumps = first.matchDumps();
     ASSERT_FALSE(dumps.empty());
+    EXPECT_EQ(dumps.begin()->second["playerCharacter"][1], CHARACTER_THREE);   // each by its own machine's key
+    EXPECT_EQ(dumps.begin()->second["playerCharacter"][2], CHARACTER_ONE);
     // Flips since the launch, as the host counts them: its windows less the launch flip.
     const uint32_t launch = uint32_t(windows[0]) - dumps.begin()->first;
-    const auto x = [&](int window, int player) -> double {
-        return stateFrom(dumps, uint32_t(windows[size_t(window)]) - launch)["playerX"][player];
+    const auto at = [&](int window, const char* name, int player) -> double {
+        return stateFrom(dumps, uint32_t(windows[size_t(window)]) - launch)[name][player];
     };
-    EXPECT_NE(x(1, 1), x(0, 1));   // the host's right arrow moved player 1
-    EXPECT_EQ(x(1, 2), x(0, 2));   // and not player 2
-    EXPECT_EQ(x(2, 1), x(1, 1));   // player 2's key at the host moved nobody
-    EXPECT_EQ(x(2, 2), x(1, 2));
-    EXPECT_NE(x(3, 2), x(2, 2));   // the joiner's left arrow moved player 2
-    EXPECT_EQ(x(3, 1), x(2, 1));
+    // A press turns a player to its way, which a push does not: a press that reached the other
+    // player would show in its facing.
+    EXPECT_LT(at(1, "playerX", 1), at(0, "playerX", 1));           // the host's left arrow moved player 1
+    EXPECT_EQ(at(1, "playerFacing", 2), at(0, "playerFacing", 2));
+    EXPECT_EQ(at(2, "playerX", 2), at(1, "playerX", 2));           // player 2's key at the host moved nobody
+    EXPECT_EQ(at(2, "playerFacing", 2), at(1, "playerFacing", 2));
+    EXPECT_EQ(at(2, "playerX", 1), at(1, "playerX", 1));
+    EXPECT_GT(at(3, "playerX", 2), at(2, "playerX", 2));           // the joiner's right arrow moved player 2
+    EXPECT_EQ(at(3, "playerFacing", 1), at(2, "playerFacing", 1));
+    EXPECT_NE(at(0, "playerFacing", 1), at(0, "playerFacing", 2)); // the two facings tell the presses apart
     EXPECT_EQ(stateFrom(dumps, uint32_t(windows[4]) - launch)["screen"], "match");
+}
+
+TEST(OnlineMatch, FourMachinesPlayTheSameTwoMinutesAndTheLastSeatsKeysComeThroughTheHost) {
+    const uint16_t port = freePort();
+    const std::vector<uint8_t> settings = hostSettings(2);
+    const std::vector<int> windows = {550, 750, 3000};
+    const int characterKeys[4] = {KEY_ONE, KEY_THREE, KEY_ONE, KEY_THREE};
+    std::vector<std::unique_ptr<Peer>> peers;
+    for (int m = 0; m < 4; ++m) {
+        Script s = machineScript(characterKeys[m], m == 0, 5300);
+        if (m == 3) s.keyDown(600, ARROW_RIGHT).keyUp(640, ARROW_RIGHT);   // the last machine's player walks
+        dumpAround(s, windows);
+        peers.push_back(std::make_unique<Peer>(m == 0 ? hostOptions(port, 4) : joinOptions(port), s.str(),
+                                               m == 0 ? &settings : nullptr));
+    }
+    for (auto& peer : peers) expectFinished(*peer, MATCH_LIMIT_MS);
+    for (int m = 1; m < 4; ++m) EXPECT_GE(expectSameMatch(*peers[0], *peers[size_t(m)]), 20) << "machine " << m;
+
+    const auto dumps = peers[0]->matchDumps();
+    ASSERT_FALSE(dumps.empty());
+    const uint32_t launch = uint32_t(windows[0]) - dumps.begin()->first;
+    const nlohmann::json& before = stateFrom(dumps, uint32_t(windows[0]) - launch);
+    const nlohmann::json& after = stateFrom(dumps, uint32_t(windows[1]) - launch);
+    EXPECT_EQ(before["playerCount"], 4);
+    // Seats go in joining order, which the machines race for: each says its seat.
+    int seatOf[4] = {};
+    for (int m = 0; m < 4; ++m) {
+        const std::string log = peers[size_t(m)]->log(), said = "this machine's seats ";
+        const size_t at = log.find(said);
+        ASSERT_NE(at, std::string::npos) << log;
+        seatOf[m] = std::stoi(log.substr(at + said.size()));
+        EXPECT_EQ(before["playerCharacter"][seatOf[m]], characterKeys[m] == KEY_ONE ? CHARACTER_ONE : CHARACTER_THREE)
+            << "seat " << seatOf[m];
+    }
+    EXPECT_EQ(seatOf[0], 1);
+    for (int p = 1; p <= 4; ++p) {
+        if (p == seatOf[3]) EXPECT_GT(after["playerX"][p].get<double>(), before["playerX"][p].get<double>());
+        else EXPECT_EQ(after["playerX"][p], before["playerX"][p]) << "player " << p;
+    }
+}
+
+TEST(OnlineMatch, ThroughALineThatDropsAndDelaysTheMachinesStillAgreeRecordOneReplayAndAJoinersEscapeEndsItForBoth) {
+    const uint16_t port = freePort();
+    UdpRelay relay(port, RelayFaults{10, 60, 20, 5, 150000});
+    const std::vector<uint8_t> settings = hostSettings(5);
+    const std::vector<int> windows = {600, 1000, 1400};
+    Script host = machineScript(KEY_THREE, true, 1700);
+    host.keyDown(700, ARROW_RIGHT).keyUp(760, ARROW_RIGHT);
+    dumpAround(host, windows);
+    host.dump(1650, "after");
+    Script joiner = machineScript(KEY_ONE, false, 0);
+    joiner.keyDown(900, ARROW_LEFT).keyUp(960, ARROW_LEFT).keyDown(1500, KEY_ESCAPE).keyUp(1540, KEY_ESCAPE);
+    dumpAround(joiner, windows);
+    joiner.dump(1650, "after");
+
+    Peer first(hostOptions(port, 2) + " --record match.replay", host.str(), &settings);
+    Peer second(joinOptions(relay.port()) + " --record match.replay", joiner.str());
+    expectFinished(first, MATCH_LIMIT_MS);
+    expectFinished(second, MATCH_LIMIT_MS);
+    EXPECT_GE(expectSameMatch(first, second), 20);
+    EXPECT_GT(relay.dropped(), 0u);
+    const std::vector<uint8_t> replay = first.bytes("match.replay");
+    EXPECT_GT(replay.size(), 1000u);
+    EXPECT_TRUE(replay == second.bytes("match.replay"));
+    EXPECT_EQ(first.dump("after")["screen"], "results");
+    EXPECT_EQ(second.dump("after")["screen"], "results");
+    EXPECT_EQ(first.log().find("input delay 2 frames"), std::string::npos) << first.log();   // the line's delay counts
+}
+
+// A machine killed in the match: after the transport's 5 s the other plays on, the lost player
+// standing idle.
+TEST(OnlineMatch, AKilledJoinerLeavesTheHostPlaying) {
+    const uint16_t port = freePort();
+    const std::vector<uint8_t> settings = hostSettings(5);
+    Script host = machineScript(KEY_THREE, true, 1400);
+    host.dump(900, "later").keyDown(1000, ARROW_RIGHT).keyUp(1010, ARROW_RIGHT).dump(1200, "last");
+    host.keyDown(1300, KEY_ESCAPE).keyUp(1340, KEY_ESCAPE);
+    Script joiner = machineScript(KEY_ONE, false, 0);
+    joiner.dump(700, "killed");
+
+    Peer first(hostOptions(port, 2), host.str(), &settings);
+    Peer second(joinOptions(port), joiner.str());
+    ASSERT_TRUE(second.waitForDump("killed", 60000)) << second.log();
+    second.kill();
+    expectFinished(first, MATCH_LIMIT_MS);
+    const nlohmann::json later = first.dump("later"), last = first.dump("last");
+    EXPECT_EQ(later["screen"], "match");
+    EXPECT_EQ(last["screen"], "match");
+    EXPECT_EQ(last["matchFrame"].get<int>() - later["matchFrame"].get<int>(), 300);
+    EXPECT_NE(last["playerX"][1], later["playerX"][1]);   // the host's player still walks
+    EXPECT_EQ(last["playerX"][2], later["playerX"][2]);   // the lost one stands
+}
+
+// The host killed in the match: the joiner ends it and shows its results, which its own clicks end.
+TEST(OnlineMatch, WithoutTheHostTheJoinerEndsTheMatchWithItsResults) {
+    const uint16_t port = freePort();
+    const std::vector<uint8_t> settings = hostSettings(5);
+    Script host = machineScript(KEY_THREE, true, 100000);
+    host.dump(700, "killed");
+    Script joiner = machineScript(KEY_ONE, false, 0);
+    joiner.dump(1000, "alone");
+    for (int i = 0; i < 30; ++i) joiner.click(1100 + 20 * i, RESULTS_CORNER);
+
+    Peer first(hostOptions(port, 2), host.str(), &settings);
+    Peer second(joinOptions(port), joiner.str());
+    ASSERT_TRUE(first.waitForDump("killed", 60000)) << first.log();
+    first.kill();
+    expectFinished(second, MATCH_LIMIT_MS);
+    EXPECT_EQ(second.dump("alone")["screen"], "results");
 }

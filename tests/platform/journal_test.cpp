@@ -352,6 +352,7 @@ TEST_F(Journal, OnASteppedClockLiveInputGoesToTheTapNotTheGame) {
 namespace {
 
 TEST_F(Journal, TheTapOfASteppedPlaybackHearsAKeyLetGoBeforeItsPressWasPlayed) {
+    setKeyMatrix(0x2C, true);   // held before the playback: the tap hears it as pressed
     setLiveInputTap([](const JournalEntry& e) { tapped.push_back(e); });
     tapped.clear();
     startJournalPlayback(captureJournalStart(), JournalClock::Stepped, 25);
@@ -364,8 +365,8 @@ TEST_F(Journal, TheTapOfASteppedPlaybackHearsAKeyLetGoBeforeItsPressWasPlayed) {
     stopJournalPlayback();
     setLiveInputTap(nullptr);
     EXPECT_FALSE(journalTakesLiveInput());
-    const std::vector<JournalEntry> expected = {
-        {JournalEntryKind::Key, 0x10, 1}, {JournalEntryKind::Key, 0x10, 0}, {JournalEntryKind::Key, 0x10, 0}};
+    const std::vector<JournalEntry> expected = {{JournalEntryKind::Key, 0x2C, 1}, {JournalEntryKind::Key, 0x10, 1},
+                                                {JournalEntryKind::Key, 0x10, 0}, {JournalEntryKind::Key, 0x10, 0}};
     EXPECT_EQ(tapped, expected);
 }
 

@@ -114,9 +114,14 @@ public:
         return byFrame;
     }
 
+    std::vector<uint8_t> bytes(const std::string& file) const {   // empty when there is none
+        std::ifstream in(directory_ / file, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     std::string log() const {
-        std::ifstream in(directory_ / "run.log", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> text = bytes("run.log");
+        return std::string(text.begin(), text.end());
     }
 
 private:

@@ -3,10 +3,14 @@
 // player, a player pressing random keys, or another computer player. Prints one line of figures.
 //
 //   botreport --level 1|2|3 --against idle|random|easy|normal|hard [--skill 1|2|3] [--matches N]
-//             [--minutes M] [--first K] [--character C] [--other-character C]
+//             [--minutes M] [--first K] [--character C] [--other-character C] [--each 1]
+//             [--pictures DIR]
+// Matches are numbered from K; match m seeds the game's generator from m, and its characters are
+// each against each in turn (both the same against a computer player) unless given.
 #include "app/app.h"
 #include "app/pictures.h"
 #include "bots/bot.h"
+#include "bots/brain.h"
 #include "game/actions.h"
 #include "game/settings.h"
 #include "match/match.h"
@@ -28,6 +32,7 @@ namespace {
 
 constexpr int FRAMES_PER_MINUTE = 60000 / 25;
 constexpr int BOT = 1, OTHER = 2;
+constexpr int PICTURE_EVERY = 100;
 
 enum class Opponent { Idle, Random, Bot };
 
@@ -41,12 +46,13 @@ struct Options {
     int first = 0;
     int character = 0, otherCharacter = 0;   // 0: each match its own, in turn
     std::string pictures;                    // where to write the screen every 100 frames
+    bool each = false;                       // a line for every match too
 };
 
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr, "botreport: %s\nusage: botreport --level 1|2|3 --against idle|random|easy|normal|hard "
                          "[--skill 1|2|3] [--matches N] [--minutes M] [--first K] [--character C] "
-                         "[--other-character C]\n", why);
+                         "[--other-character C] [--each 1] [--pictures DIR]\n", why);
     std::exit(2);
 }
 
@@ -72,6 +78,7 @@ Options readOptions(int argc, char** argv) {
         else if (option == "--character") o.character = number(value, 1, CHARACTER_COUNT);
         else if (option == "--other-character") o.otherCharacter = number(value, 1, CHARACTER_COUNT);
         else if (option == "--pictures") o.pictures = text;
+        else if (option == "--each") o.each = text == "1";
         else if (option == "--against") {
             if (text == "idle") o.against = Opponent::Idle;
             else if (text == "random") o.against = Opponent::Random;
@@ -102,6 +109,12 @@ struct RandomPresser {
     }
 };
 
+int roundsLeft(int p) {
+    int rounds = 0;
+    for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) rounds += roundsOf(p, slot);
+    return rounds;
+}
+
 bool launch(const Options& o, int match) {
     releaseModeSurfaces();
     screenWidth = 640;
@@ -118,7 +131,10 @@ bool launch(const Options& o, int match) {
     computeSpeedTables();
     playerCount = 2;
     playerCharacter[BOT] = uint8_t(o.character ? o.character : 1 + match % CHARACTER_COUNT);
-    playerCharacter[OTHER] = uint8_t(o.otherCharacter ? o.otherCharacter : 1 + (match / CHARACTER_COUNT) % CHARACTER_COUNT);
+    // Two computer players of the same character, so that the skill alone tells them apart; an
+    // idle or random player is each character against each.
+    const int otherInTurn = o.against == Opponent::Bot ? playerCharacter[BOT] : 1 + (match / CHARACTER_COUNT) % CHARACTER_COUNT;
+    playerCharacter[OTHER] = uint8_t(o.otherCharacter ? o.otherCharacter : otherInTurn);
     for (int p = 1; p <= MAX_PLAYERS; ++p) playerHealth[p] = fullHealthOf(p);
     stopComputerPlayers();
     const uint32_t tick = getTickCount();
@@ -128,11 +144,13 @@ bool launch(const Options& o, int match) {
 }
 
 struct Tally {
-    int kills[3] = {}, falls[3] = {};
+    int kills[3] = {}, falls[3] = {}, ownGoals[3] = {};   // own goals: killed by one's own shot
     int wins = 0, losses = 0;
     long frames = 0;
     double decisionSeconds = 0, slowestDecision = 0;
     long decisions = 0;
+    long slowerThan[2] = {};   // frames whose decision per computer player took more than 20 and 50 us
+    long framesInSight = 0;     // the opponent alive in the computer player's viewport
 };
 
 void playMatch(const Options& o, int match, Tally& t) {
@@ -148,6 +166,9 @@ void playMatch(const Options& o, int match, Tally& t) {
         t.decisionSeconds += spent;
         t.decisions += bots;
         t.slowestDecision = std::max(t.slowestDecision, spent / bots);
+        static constexpr double limits[2] = {20e-6, 50e-6};
+        for (int i = 0; i < 2; ++i)
+            if (spent / bots > limits[i]) ++t.slowerThan[i];
         if (o.against == Opponent::Random) presser.press(keys);
         for (int code = 1; code < 256; ++code)
             if (keys[code] != held[code]) setKeyMatrix(code, keys[code] != 0);
@@ -157,10 +178,13 @@ void playMatch(const Options& o, int match, Tally& t) {
         for (int p = BOT; p <= OTHER; ++p) {
             if (playerKills[p] > lastKills[p]) t.kills[p] += playerKills[p] - lastKills[p];
             if (playerKills[p] < lastKills[p] && playerDeathTimer[p] == 0) ++t.falls[p];
+            if (playerKills[p] < lastKills[p] && playerDeathTimer[p] != 0) ++t.ownGoals[p];
             lastKills[p] = playerKills[p];
         }
         ++t.frames;
-        if (!o.pictures.empty() && frame % 100 == 0) {
+        if (playerDeathTimer[OTHER] == 0 && boxInSight(sightOf(BOT), playerX[OTHER], playerY[OTHER], PLAYER_SIZE, PLAYER_SIZE))
+            ++t.framesInSight;
+        if (!o.pictures.empty() && frame % PICTURE_EVERY == 0) {
             writeScreenshot(o.pictures + "/m" + std::to_string(match) + "_" + std::to_string(frame) + ".png");
             std::printf("frame %d bot %.0f %.0f h%d k%d  other %.0f %.0f h%d k%d\n", frame, playerX[BOT], playerY[BOT],
                         playerHealth[BOT], playerKills[BOT], playerX[OTHER], playerY[OTHER], playerHealth[OTHER],
@@ -192,15 +216,20 @@ int main(int argc, char** argv) {
         const int before = t.kills[BOT];
         playMatch(o, m, t);
         fewestKills = std::min(fewestKills, t.kills[BOT] - before);
+        if (o.each)
+            std::printf("match %d: characters %d and %d, score %d to %d, rounds left %d\n", m, playerCharacter[BOT],
+                        playerCharacter[OTHER], playerKills[BOT], playerKills[OTHER], roundsLeft(BOT));
     }
     static const char* const against[] = {"idle", "random", "bot"};
     const double minutes = double(t.frames) / FRAMES_PER_MINUTE;
     std::printf("level %d skill %d against %s%s: matches %d, kills per match %.2f (fewest %d), "
-                "opponent's kills per match %.2f, wins %d, losses %d, falls per minute %.3f, "
-                "decision %.2f us mean, %.1f us slowest\n",
+                "opponent's kills per match %.2f, wins %d, losses %d, falls per minute %.3f, killed by its own shots %d, "
+                "decision %.2f us mean, %.1f us slowest (over 20 us in %ld frames of %ld, over 50 us in %ld), "
+                "opponent in sight %.0f %% of the time\n",
                 o.level, o.skill, against[int(o.against)],
                 o.against == Opponent::Bot ? (" skill " + std::to_string(o.otherSkill)).c_str() : "", o.matches,
                 double(t.kills[BOT]) / o.matches, fewestKills, double(t.kills[OTHER]) / o.matches, t.wins, t.losses,
-                t.falls[BOT] / minutes, 1e6 * t.decisionSeconds / double(t.decisions), 1e6 * t.slowestDecision);
+                t.falls[BOT] / minutes, t.ownGoals[BOT], 1e6 * t.decisionSeconds / double(t.decisions), 1e6 * t.slowestDecision, t.slowerThan[0], t.frames, t.slowerThan[1],
+                100.0 * double(t.framesInSight) / double(t.frames));
     return 0;
 }
