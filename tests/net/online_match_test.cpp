@@ -228,3 +228,27 @@ TEST(OnlineMatch, WithoutTheHostTheJoinerEndsTheMatchWithItsResults) {
     expectFinished(second, MATCH_LIMIT_MS);
     EXPECT_EQ(second.dump("alone")["screen"], "results");
 }
+
+// One machine's state changed behind the others' backs: at the next checksum every machine stops
+// at the same frame, each with its replay of the match as far as it went.
+TEST(OnlineMatch, AStateThatGoesApartStopsEveryMachineAtOneFrameWithItsReplay) {
+    const uint16_t port = freePort();
+    const std::vector<uint8_t> settings = hostSettings(5);
+    Script host = machineScript(KEY_THREE, true, 100000);
+    host.set(600, "playerX", 1, "300");
+    Script joiner = machineScript(KEY_ONE, false, 0);
+
+    Peer first(hostOptions(port, 2) + " --record match.replay", host.str(), &settings);
+    Peer second(joinOptions(port) + " --record match.replay", joiner.str());
+    ASSERT_TRUE(first.finish(MATCH_LIMIT_MS)) << first.log();
+    ASSERT_TRUE(second.finish(MATCH_LIMIT_MS)) << second.log();
+    EXPECT_EQ(first.exitCode(), 4) << first.log();
+    EXPECT_EQ(second.exitCode(), 4) << second.log();
+    const std::string said = "tomuvaki: desync at frame ";
+    const size_t at = first.log().find(said);
+    ASSERT_NE(at, std::string::npos) << first.log();
+    const std::string line = first.log().substr(at, first.log().find('\n', at) - at);
+    EXPECT_NE(second.log().find(line + "\n"), std::string::npos) << line << " / " << second.log();
+    EXPECT_GT(first.bytes("match.replay").size(), 100u);
+    EXPECT_GT(second.bytes("match.replay").size(), 100u);
+}
