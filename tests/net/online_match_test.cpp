@@ -3,6 +3,7 @@
 // nothing, and a machine that is killed leaves the others playing.
 #include "frontend/frontend.h"
 #include "game/settings.h"
+#include "tests/support/game_run.h"
 #include "tests/support/peers.h"
 #include "tests/support/script.h"
 #include "tests/support/udp_relay.h"
@@ -182,6 +183,15 @@ TEST(OnlineMatch, ThroughALineThatDropsAndDelaysTheMachinesStillAgreeRecordOneRe
     const std::vector<uint8_t> replay = first.bytes("match.replay");
     EXPECT_GT(replay.size(), 1000u);
     EXPECT_TRUE(replay == second.bytes("match.replay"));
+    // And watched, the replay shows the match as it was played.
+    const auto played = first.matchDumps();
+    ASSERT_FALSE(played.empty());
+    const auto& [frame, state] = *played.rbegin();
+    GameRun watched("at " + std::to_string(frame) + " dump watched\n", nullptr, "--replay '" + first.path("match.replay").string() + "'");
+    EXPECT_EQ(watched.exitCode, 0) << watched.log();
+    nlohmann::json seen = watched.dump("watched");
+    seen.erase("flip");
+    EXPECT_EQ(seen, state);
     EXPECT_EQ(first.dump("after")["screen"], "results");
     EXPECT_EQ(second.dump("after")["screen"], "results");
     EXPECT_EQ(first.log().find("input delay 2 frames"), std::string::npos) << first.log();   // the line's delay counts
