@@ -263,6 +263,7 @@ bool decodeReplay(const uint8_t* data, size_t size, ReplayFile& replay, std::str
 
 bool readReplayFile(const std::string& path, ReplayFile& replay, std::string& error) {
     std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) return fail(error, path + ": is a folder, not a replay file");
     if (!std::filesystem::is_regular_file(path, ignored)) return fail(error, path + ": no such replay file");
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes;

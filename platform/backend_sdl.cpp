@@ -24,6 +24,9 @@ static ScaleMode scaleMode;
 static FlipPacer pacer;
 static intptr_t lastPointPosted = -1;   // the pointer's place in the last move posted; -1 before any
 static bool pointerUnposted;             // a new mode's pointer place is posted at the next pump
+// SDL gives a button the pointer's place of its last motion, which a window moved since (placed
+// at start, full screen toggled) leaves behind: how far the still pointer has shifted over it.
+static SDL_Point windowPlace, pointerShift;
 static int framesUnshown;   // while a replay runs fast, only every fourth frame is drawn
 static bool replayPaused, replayFast, replayLeft;
 
@@ -68,12 +71,11 @@ static void stop() {
     SDL_Quit();
 }
 
-// Windowed, the mode is shown at the largest whole multiple that fits the desktop.
 static void fitWindow() {
     SDL_Rect usable{0, 0, modeWidth, modeHeight};
     SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable);
-    int scale = std::max(1, std::min(usable.w / modeWidth, usable.h / modeHeight));
-    SDL_SetWindowSize(window, modeWidth * scale, modeHeight * scale);
+    const WindowSize size = windowSizeFor(modeWidth, modeHeight, usable.w, usable.h);
+    SDL_SetWindowSize(window, size.width, size.height);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
@@ -105,6 +107,8 @@ static bool createWindow(std::string& error) {
         error = std::string("no window: ") + SDL_GetError();
         return false;
     }
+    SDL_GetWindowPosition(window, &windowPlace.x, &windowPlace.y);
+    pointerShift = SDL_Point{0, 0};
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
@@ -241,10 +245,17 @@ static void handleKey(const SDL_KeyboardEvent& key, bool down) {
     setKeyMatrix(directInputCodeFromScancode(key.keysym.scancode), down);
 }
 
+static void windowMoved(int x, int y) {
+    pointerShift.x += windowPlace.x - x;
+    pointerShift.y += windowPlace.y - y;
+    windowPlace = SDL_Point{x, y};
+}
+
 static void handleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: postInputMessage(WM_DESTROY, 0, 0); break;
     case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MOVED) windowMoved(e.window.data1, e.window.data2);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             bool gained = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
             // A full-screen display given up to another program is lost, as an exclusive display is.
@@ -257,10 +268,13 @@ static void handleEvent(const SDL_Event& e) {
         makeFrameTexture();
         loseDisplay();
         break;
-    case SDL_MOUSEMOTION: postPointer(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEMOTION:
+        pointerShift = SDL_Point{0, 0};
+        postPointer(e.motion.x, e.motion.y);
+        break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
-        postPointer(e.button.x, e.button.y);
+        postPointer(e.button.x + pointerShift.x, e.button.y + pointerShift.y);
         if (e.button.button == SDL_BUTTON_LEFT) postInputMessage(WM_LBUTTONDOWN, 1, lastPointPosted);
         if (e.button.button == SDL_BUTTON_RIGHT) postInputMessage(WM_RBUTTONDOWN, 2, lastPointPosted);
         break;

@@ -44,6 +44,14 @@ FrameLayout layOutFrame(ScaleMode mode, int frameWidth, int frameHeight, int out
     return layout;
 }
 
+WindowSize windowSizeFor(int modeWidth, int modeHeight, int usableWidth, int usableHeight) {
+    if (usableWidth < 1 || usableHeight < 1) return {modeWidth, modeHeight};
+    const int whole = std::min(usableWidth / modeWidth, usableHeight / modeHeight);
+    if (whole >= 1) return {modeWidth * whole, modeHeight * whole};
+    const Rect fit = fitted(modeWidth, modeHeight, usableWidth, usableHeight);
+    return {fit.right - fit.left, fit.bottom - fit.top};
+}
+
 FramePoint framePointAt(const FrameLayout& layout, int frameWidth, int frameHeight, int outputX, int outputY) {
     const Rect& d = layout.destination;
     const int64_t width = std::max(1, d.right - d.left), height = std::max(1, d.bottom - d.top);

@@ -15,6 +15,12 @@ struct FrameLayout {
 };
 FrameLayout layOutFrame(ScaleMode mode, int frameWidth, int frameHeight, int outputWidth, int outputHeight);
 
+// A window for a mode: the largest whole multiple of it that fits the usable desktop, or, where
+// not even the mode itself fits (a 1024 × 768 match on a small laptop), the largest size of its
+// shape that does, so no part of the picture (the health bars at its top) is off the screen.
+struct WindowSize { int width, height; };
+WindowSize windowSizeFor(int modeWidth, int modeHeight, int usableWidth, int usableHeight);
+
 // The frame pixel under an output pixel, held inside the frame.
 struct FramePoint { int x, y; };
 FramePoint framePointAt(const FrameLayout& layout, int frameWidth, int frameHeight, int outputX, int outputY);

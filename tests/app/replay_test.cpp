@@ -292,11 +292,16 @@ TEST(Replay, BadFilesAreOneClearLineAndExitTwo) {
     }
 }
 
+// The replay folder itself is an easy thing to pass by mistake; it is named as a folder.
 TEST(Replay, AFolderOrAMissingFileIsRefused) {
-    for (const char* path : {".", "no-such.replay"}) {
-        GameRun run(CommandLine{std::string("--headless --replay ") + path});
-        EXPECT_EQ(run.exitCode, 2) << path;
-        EXPECT_NE(run.log().find("no such replay file"), std::string::npos) << run.log();
+    struct { const char* path; const char* says; } cases[] = {
+        {".", "tomuvaki: .: is a folder, not a replay file\n"},
+        {"no-such.replay", "tomuvaki: no-such.replay: no such replay file\n"},
+    };
+    for (const auto& c : cases) {
+        GameRun run(CommandLine{std::string("--headless --replay ") + c.path});
+        EXPECT_EQ(run.exitCode, 2) << c.path;
+        EXPECT_EQ(run.log(), c.says);
     }
 }
 

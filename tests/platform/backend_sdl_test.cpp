@@ -33,6 +33,15 @@ void pushButton(uint8_t button, int x, int y) {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
+void pushWindowMoved(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MOVED;
+    e.window.data1 = x;
+    e.window.data2 = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
 void pushMotion(int x, int y) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
@@ -91,6 +100,25 @@ TEST_F(SdlBackend, AClickWhereTheLastMotionEndedAddsNoMove) {
     pushMotion(1023, 767);
     pushButton(SDL_BUTTON_LEFT, 1023, 767);
     expectMoveThenButton(dispatchWaitingMessages(), point(639, 479), WM_LBUTTONDOWN);
+}
+
+// As X does when a window is placed under a still pointer: the pointer entered at one place, the
+// window moved, and SDL gives the next button the place of that entry, now somewhere else.
+TEST_F(SdlBackend, AClickAfterTheWindowMovedUnderAStillPointerLandsWhereThePointerIs) {
+    start(false);
+    dispatchWaitingMessages();
+    pushWindowMoved(100, 50);
+    pushMotion(200, 100);
+    pushWindowMoved(0, 0);
+    pushButton(SDL_BUTTON_LEFT, 200, 100);
+    std::vector<Message> got = dispatchWaitingMessages();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].lParam, point(125, 62));   // the entry
+    expectMoveThenButton({got[1], got[2]}, point(187, 93), WM_LBUTTONDOWN);
+
+    pushMotion(400, 300);   // a motion brings SDL's place up to date again
+    pushButton(SDL_BUTTON_LEFT, 400, 300);
+    expectMoveThenButton(dispatchWaitingMessages(), point(250, 187), WM_LBUTTONDOWN);
 }
 
 TEST_F(SdlBackend, AWindowAtItsOwnSizeMapsOneToOne) {

@@ -57,6 +57,24 @@ TEST(FrameLayout, PointerMapsBackToFramePixelsAndStaysInside) {
     EXPECT_EQ(shrunk.y, 766);
 }
 
+// A window never reaches past the desktop: a mode too large for it is shrunk to fit, its shape kept.
+TEST(WindowSize, WholeMultipleThatFitsElseTheModeShrunkToTheDesktop) {
+    struct { const char* what; int modeWidth, modeHeight, usableWidth, usableHeight, width, height; } cases[] = {
+        {"menu on full HD", 640, 480, 1920, 1080, 1280, 960},
+        {"menu on a tall screen", 640, 480, 1280, 1024, 1280, 960},
+        {"match that just fits", 1024, 768, 1024, 768, 1024, 768},
+        {"match on a small screen", 1024, 768, 800, 600, 800, 600},
+        {"match under a laptop's panel", 1024, 768, 1366, 740, 987, 740},
+        {"match on a narrow screen", 800, 600, 640, 1024, 640, 480},
+        {"no usable area known", 640, 480, 0, 0, 640, 480},
+    };
+    for (const auto& c : cases) {
+        const WindowSize size = windowSizeFor(c.modeWidth, c.modeHeight, c.usableWidth, c.usableHeight);
+        EXPECT_EQ(size.width, c.width) << c.what;
+        EXPECT_EQ(size.height, c.height) << c.what;
+    }
+}
+
 constexpr uint64_t REFRESH_60 = 16667;
 
 FlipPacer pacerAt60(bool pacing) {
