@@ -3,6 +3,7 @@
 // nothing, and a machine that is killed leaves the others playing.
 #include "frontend/frontend.h"
 #include "game/settings.h"
+#include "tests/support/game_run.h"
 #include "tests/support/peers.h"
 #include "tests/support/script.h"
 #include "tests/support/udp_relay.h"
@@ -182,6 +183,15 @@ TEST(OnlineMatch, ThroughALineThatDropsAndDelaysTheMachinesStillAgreeRecordOneRe
     const std::vector<uint8_t> replay = first.bytes("match.replay");
     EXPECT_GT(replay.size(), 1000u);
     EXPECT_TRUE(replay == second.bytes("match.replay"));
+    // And watched, the replay shows the match as it was played.
+    const auto played = first.matchDumps();
+    ASSERT_FALSE(played.empty());
+    const auto& [frame, state] = *played.rbegin();
+    GameRun watched("at " + std::to_string(frame) + " dump watched\n", nullptr, "--replay '" + first.path("match.replay").string() + "'");
+    EXPECT_EQ(watched.exitCode, 0) << watched.log();
+    nlohmann::json seen = watched.dump("watched");
+    seen.erase("flip");
+    EXPECT_EQ(seen, state);
     EXPECT_EQ(first.dump("after")["screen"], "results");
     EXPECT_EQ(second.dump("after")["screen"], "results");
     EXPECT_EQ(first.log().find("input delay 2 frames"), std::string::npos) << first.log();   // the line's delay counts
@@ -227,4 +237,28 @@ TEST(OnlineMatch, WithoutTheHostTheJoinerEndsTheMatchWithItsResults) {
     first.kill();
     expectFinished(second, MATCH_LIMIT_MS);
     EXPECT_EQ(second.dump("alone")["screen"], "results");
+}
+
+// One machine's state changed behind the others' backs: at the next checksum every machine stops
+// at the same frame, each with its replay of the match as far as it went.
+TEST(OnlineMatch, AStateThatGoesApartStopsEveryMachineAtOneFrameWithItsReplay) {
+    const uint16_t port = freePort();
+    const std::vector<uint8_t> settings = hostSettings(5);
+    Script host = machineScript(KEY_THREE, true, 100000);
+    host.set(600, "playerX", 1, "300");
+    Script joiner = machineScript(KEY_ONE, false, 0);
+
+    Peer first(hostOptions(port, 2) + " --record match.replay", host.str(), &settings);
+    Peer second(joinOptions(port) + " --record match.replay", joiner.str());
+    ASSERT_TRUE(first.finish(MATCH_LIMIT_MS)) << first.log();
+    ASSERT_TRUE(second.finish(MATCH_LIMIT_MS)) << second.log();
+    EXPECT_EQ(first.exitCode(), 4) << first.log();
+    EXPECT_EQ(second.exitCode(), 4) << second.log();
+    const std::string said = "tomuvaki: desync at frame ";
+    const size_t at = first.log().find(said);
+    ASSERT_NE(at, std::string::npos) << first.log();
+    const std::string line = first.log().substr(at, first.log().find('\n', at) - at);
+    EXPECT_NE(second.log().find(line + "\n"), std::string::npos) << line << " / " << second.log();
+    EXPECT_GT(first.bytes("match.replay").size(), 100u);
+    EXPECT_GT(second.bytes("match.replay").size(), 100u);
 }

@@ -114,6 +114,8 @@ public:
         return byFrame;
     }
 
+    std::filesystem::path path(const std::string& file) const { return directory_ / file; }
+
     std::vector<uint8_t> bytes(const std::string& file) const {   // empty when there is none
         std::ifstream in(directory_ / file, std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,5 +1,5 @@
 // The online report: two headless machines play a match through the test relay on 127.0.0.1 at
-// a few round trips, and the input delay, the stalls and the bytes each machine sent are read
+// a few lines, and the input delay, the stalls and the bytes each machine sent are read
 // from the lines the program prints at the end.
 //   netreport [SECONDS]     the match's length in seconds of play (default 60)
 #include "frontend/frontend.h"
@@ -20,7 +20,17 @@ namespace {
 constexpr int SET_UP_FLIPS = 400;        // the gathering and the set-up, with room
 constexpr int FLIPS_A_SECOND = 40;
 constexpr int ESCAPE = 0x01, KEY_ONE = 0x02, ARROW_LEFT = 0xCB, ARROW_RIGHT = 0xCD;
-constexpr int ROUND_TRIPS_MS[] = {0, 50, 150};
+// The lines measured: a round trip made of a delay each way, and the tests' poor line.
+struct Line {
+    const char* name;
+    int dropPercent, delayMs, jitterMs;   // each way
+};
+constexpr Line LINES[] = {
+    {"0 ms", 0, 0, 0},
+    {"50 ms", 0, 25, 0},
+    {"150 ms", 0, 75, 0},
+    {"120 ± 40 ms, 10 % lost", 10, 60, 20},
+};
 
 struct Figures {
     bool found = false;
@@ -94,15 +104,15 @@ int main(int argc, char** argv) {
     }
     std::printf("| round trip | frames played | input delay | stall frames a minute (host, joiner) | bytes a second (host, joiner) |\n");
     std::printf("|---|---|---|---|---|\n");
-    for (int roundTrip : ROUND_TRIPS_MS) {
+    for (const Line& line : LINES) {
         const uint16_t port = freePort();
-        UdpRelay relay(port, RelayFaults{0, roundTrip / 2, 0, 1, (seconds + 60) * 1000});
+        UdpRelay relay(port, RelayFaults{line.dropPercent, line.delayMs, line.jitterMs, 1, (seconds + 60) * 1000});
         Figures host, joiner;
         std::thread h([&] { host = run("--host " + std::to_string(port) + " --wait-for 2", script(true, seconds)); });
         std::thread j([&] { joiner = run("--join 127.0.0.1:" + std::to_string(relay.port()), script(false, seconds)); });
         h.join();
         j.join();
-        std::printf("| %d ms | %d | %d | %.1f, %.1f | %ld, %ld |\n", roundTrip, host.frames, host.delay, host.stallFramesAMinute,
+        std::printf("| %s | %d | %d | %.1f, %.1f | %ld, %ld |\n", line.name, host.frames, host.delay, host.stallFramesAMinute,
                     joiner.stallFramesAMinute, host.bytesASecond, joiner.bytesASecond);
         std::fflush(stdout);
     }
