@@ -6,6 +6,7 @@
 #include "app/registry.h"
 #include "frontend/frontend.h"
 #include "game/settings.h"
+#include "match/match.h"
 #include "match/state.h"
 #include "net/lockstep.h"
 #include "platform/journal.h"
@@ -224,6 +225,8 @@ void playOnline(std::unique_ptr<Lockstep> started, uint32_t seed) {
     setLiveInputTap(takeLiveInput);
     setJournalFrameWait(nextNetworkFrame);
     startJournalPlayback(sharedJournalStart(SHARED_START_CLOCK, seed), JournalClock::Stepped, FRAME_MS);
+    // Made again from the shared generator: each machine made them from its own at the start.
+    resetGameData();
     fillSnowfall();
 }
 

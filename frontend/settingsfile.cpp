@@ -3,6 +3,7 @@
 #include "game/settings.h"
 #include "platform/files.h"
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 uint8_t settingsRecord[SETTINGS_RECORD_SIZE];
@@ -114,12 +115,27 @@ void readSettingsBytes(const uint8_t* bytes, size_t size) {
     applyKeys(bytesRead);
 }
 
+// An odd file is read as far as it goes, but said: keys that seem to have changed by themselves
+// need a reason.
+static void reportOddSettingsFile(const char* name, bool unreadable, size_t bytesRead, bool longer) {
+    if (unreadable)
+        std::fprintf(stderr, "tomuvaki: %s cannot be read; the settings are left as they were\n", name);
+    else if (bytesRead < size_t(SETTINGS_RECORD_SIZE))
+        std::fprintf(stderr, "tomuvaki: %s is cut short (%zu of %d bytes); the settings it does not reach are left as they were\n",
+                     name, bytesRead, SETTINGS_RECORD_SIZE);
+    else if (longer)
+        std::fprintf(stderr, "tomuvaki: %s is longer than %d bytes; the rest is ignored\n", name, SETTINGS_RECORD_SIZE);
+}
+
 int readSettingsFile(const char* name) {
     std::FILE* file = std::fopen(name, "rb");
     if (!file) return -1;
     uint8_t bytes[SETTINGS_RECORD_SIZE];
     const size_t bytesRead = std::fread(bytes, 1, SETTINGS_RECORD_SIZE, file);
+    const bool unreadable = std::ferror(file) != 0;
+    const bool longer = !unreadable && bytesRead == size_t(SETTINGS_RECORD_SIZE) && std::fgetc(file) != EOF;
     std::fclose(file);
+    reportOddSettingsFile(name, unreadable, bytesRead, longer);
     readSettingsBytes(bytes, bytesRead);
     return 0;
 }

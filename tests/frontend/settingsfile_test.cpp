@@ -157,6 +157,31 @@ TEST_F(SettingsFile, TheComputerPlayersSkillRoundTrips) {
     EXPECT_EQ(botSkill, 3);
 }
 
+// A file of another size, or a folder in its place, is still read as far as it goes, and said in one line.
+TEST_F(SettingsFile, AFileOfAnotherSizeOrAFolderIsSaidInOneLine) {
+    const std::vector<uint8_t> full = defaultFile();
+    struct { const char* what; size_t size; const char* says; } cases[] = {
+        {"whole", 80, ""},
+        {"empty", 0, "tomuvaki: conf.dat is cut short (0 of 80 bytes); the settings it does not reach are left as they were\n"},
+        {"short", 30, "tomuvaki: conf.dat is cut short (30 of 80 bytes); the settings it does not reach are left as they were\n"},
+        {"long", 81, "tomuvaki: conf.dat is longer than 80 bytes; the rest is ignored\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes = full;
+        bytes.resize(c.size, 0x2A);
+        writeBytes(bytes);
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(readSettingsFile(SETTINGS_FILE_NAME), 0) << c.what;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.says) << c.what;
+    }
+    fs::remove(SETTINGS_FILE_NAME);
+    fs::create_directory(SETTINGS_FILE_NAME);
+    ::testing::internal::CaptureStderr();
+    readSettingsFile(SETTINGS_FILE_NAME);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "tomuvaki: conf.dat cannot be read; the settings are left as they were\n");
+    fs::remove(SETTINGS_FILE_NAME);
+}
+
 TEST_F(SettingsFile, AMissingFileChangesNothingAndCreatesNothing) {
     killLimit = 15;
     EXPECT_EQ(readSettingsFile(SETTINGS_FILE_NAME), -1);

@@ -262,3 +262,20 @@ TEST(OnlineMatch, AStateThatGoesApartStopsEveryMachineAtOneFrameWithItsReplay) {
     EXPECT_GT(first.bytes("match.replay").size(), 100u);
     EXPECT_GT(second.bytes("match.replay").size(), 100u);
 }
+
+// What a machine's own game held before the match (here changed while it waited for the other)
+// is left behind: the machines still agree at every checksum.
+TEST(OnlineMatch, WhatAMachineHeldBeforeTheMatchIsLeftBehind) {
+    const uint16_t port = freePort();
+    Script host;
+    host.set(5, "playerCharacter", 2, "3").set(5, "playerX", 1, "500").dump(20, "waiting").quit(400);
+    Script joiner;
+    joiner.quit(400);
+    Peer first(hostOptions(port, 2), host.str());
+    ASSERT_TRUE(first.waitForDump("waiting", 30000)) << first.log();
+    EXPECT_EQ(first.dump("waiting")["screen"], "waiting");
+    Peer second(joinOptions(port), joiner.str());
+    expectFinished(first, MATCH_LIMIT_MS);
+    expectFinished(second, MATCH_LIMIT_MS);
+    EXPECT_EQ(first.log().find("desync"), std::string::npos) << first.log();
+}
