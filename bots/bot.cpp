@@ -33,6 +33,7 @@ constexpr double GOAL_FOOTING = 8, FIGHT_FOOTING = 24;   // how near the goal ac
 constexpr int SHOT_RANGE = 130;             // nearer than this the bot stops to shoot
 constexpr double NEAREST_FIGHT = 40, FURTHEST_FIGHT = 120;   // where it makes for when it has no shot,
                                                             // within its weapon's reach
+constexpr double SHOT_TRACE_FRAMES = 25;    // how far back along a shot from out of sight its shooter is looked for
 constexpr double LOW_HEALTH = 0.4;          // of full health: go for a health item
 constexpr int BOTTOM_ZONE = 260;            // pixels above the level's bottom where a fall is feared
 constexpr float IDLE_AIM = 150;             // up and forward, ready for the rope
@@ -236,6 +237,11 @@ static void noteShotsAtIt(Bot& b, int p, const Sight& s) {
             continue;
         if (!boxInSight(s, projectileX[i], projectileY[i], 30, 30)) continue;
         b.lastShotAtIt = b.frame;
+        if (!b.target) {   // the shooter is out of sight, back along the shot's way
+            b.remembers = true;
+            b.memoryX = std::clamp(projectileX[i] - SHOT_TRACE_FRAMES * projectileVelX[i], 0.0, double(levelWidth - PLAYER_SIZE));
+            b.memoryY = std::clamp(projectileY[i] - SHOT_TRACE_FRAMES * projectileVelY[i], 0.0, double(levelHeight - BOTTOM_ZONE));
+        }
         return;
     }
 }
@@ -516,6 +522,10 @@ static double jumpReach(int p) {
 }
 
 static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
+    if (ropeAttached[p]) {   // a rope left hanging holds the bot where it is
+        press(b, a, ACTION_ROPE);
+        return;
+    }
     const bool onGround = groundBelow(s, p);
     const double dy = b.goalY - playerY[p];
     if (dir) hold(a, dir > 0 ? ACTION_RIGHT : ACTION_LEFT);
