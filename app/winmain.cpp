@@ -113,9 +113,10 @@ static void quitProgram() {
 
 // ---- computer players
 // Their keys reach the match as an input source, at each flip before the next frame's keys are
-// read: a journal records them with the other inputs, and while one plays back they are not asked.
+// read: a journal records them with the other inputs (and online play sends them as this
+// machine's). A replay being watched carries their keys already, so then they do not play.
 static void computerPlayerSource(uint8_t keys[256]) {
-    if (!menuActive) computerPlayerKeys(keys);
+    if (!menuActive && !watching()) computerPlayerKeys(keys);
 }
 
 static void startComputerPlayersOfMatch() {

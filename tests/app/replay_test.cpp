@@ -322,4 +322,26 @@ TEST(Replay, AReplayThatCannotBeWrittenLeavesTheMatchPlaying) {
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
+
+// A match against a computer player, recorded: the journal carries its keys, so the replay plays
+// back as it was played (without --bots) and the computer player moves in it just the same.
+TEST(Replay, AMatchWithAComputerPlayerPlaysBackAsItWasPlayed) {
+    Script s;
+    s.record(1, "match");
+    const int start = setUpMatch(s, {4, 2}, 1);
+    const std::vector<std::string> names = {"early", "later", "last"};
+    s.dump(start + 40, names[0]).dump(start + 160, names[1]).dump(start + 300, names[2]);
+    s.key(start + 320, 0x01).click(start + 460, 5, 5).quit(start + 500);
+    GameRun recorded(s.str(), nullptr, "--bots 1");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.log();
+    const nlohmann::json early = recorded.dump("early"), last = recorded.dump("last");
+    EXPECT_NE(early["playerX"][2], last["playerX"][2]);   // the computer player did play
+
+    Watch watch(recorded.bytes("out/match.replay"), dumpsAtMatchFrames(recorded, names));
+    EXPECT_EQ(watch.exitCode, 0) << watch.log;
+    for (const std::string& name : names)
+        for (const char* key : {"playerX", "playerY", "playerHealth", "playerAimAngle", "playerWeaponSlot", "projectiles"})
+            EXPECT_EQ(watch.dump(name)[key], recorded.dump(name)[key]) << name << ": " << key;
+}
+
 }  // namespace
