@@ -12,8 +12,6 @@ Lockstep::Lockstep(NetHost* transport, const Roster& roster, std::vector<int> pe
     : transport_(transport), roster_(roster), origins_(roster.players.size()), links_(roster.players.size()) {
     for (size_t m = 0; m < links_.size(); ++m) {
         links_[m].peer = m < peers.size() ? peers[m] : -1;
-        links_[m].acked.assign(links_.size(), 0);
-        links_[m].ackDue.assign(links_.size(), false);
     }
     for (int m = 0; m < machines(); ++m)
         for (uint32_t f = 0; f < uint32_t(inputDelay()); ++f) store(m, f, FrameInput{});
@@ -83,26 +81,46 @@ void Lockstep::sendAll(const NetMessage& message) {
     for (size_t l = 0; l < links_.size(); ++l) sendTo(l, message, true);
 }
 
+// What the other side of a link passes to this machine: the mirror of passesOn.
+bool Lockstep::passesHere(size_t link, int origin) const {
+    return isHost() ? size_t(origin) == link : link == 0 && origin != you();
+}
+
+uint32_t Lockstep::available(int origin) const {
+    const Origin& o = origins_[size_t(origin)];
+    return std::min(o.next, o.end);
+}
+
+// The acknowledgement for a link: the first frame missing of anything it passes here. An input
+// complete to where its machine left holds nothing back.
+uint32_t Lockstep::arrivedFrom(size_t link) const {
+    uint32_t arrived = UINT32_MAX;
+    for (int o = 0; o < machines(); ++o) {
+        const Origin& origin = origins_[size_t(o)];
+        if (passesHere(link, o) && origin.next < origin.end) arrived = std::min(arrived, origin.next);
+    }
+    return arrived;
+}
+
+// One packet a link: every origin's frames from what the other side acknowledged, and the answer
+// to what came from it.
 void Lockstep::send() {
     for (size_t l = 0; l < links_.size(); ++l) {
         Link& link = links_[l];
         if (link.peer < 0) continue;
+        Inputs inputs;
+        inputs.firstFrame = link.acked;
+        inputs.ack = arrivedFrom(l);
         for (int o = 0; o < machines(); ++o) {
-            const Origin& origin = origins_[size_t(o)];
-            const uint32_t to = std::min(origin.next, origin.end);
-            if (!passesOn(l, o) || link.acked[size_t(o)] >= to) continue;
-            Inputs inputs;
-            inputs.firstFrame = link.acked[size_t(o)];
-            inputs.seatMask = seatMaskOf(roster_.firstSeat(o), roster_.players[size_t(o)]);
-            const uint32_t last = std::min(to, inputs.firstFrame + uint32_t(MAX_INPUT_FRAMES));
-            inputs.frames.assign(origin.frames.begin() + long(inputs.firstFrame), origin.frames.begin() + long(last));
-            sendTo(l, inputs, false);
+            const uint32_t to = uint32_t(std::min<uint64_t>(available(o), uint64_t(link.acked) + MAX_INPUT_FRAMES));
+            if (!passesOn(l, o) || link.acked >= to) continue;
+            const std::vector<FrameInput>& frames = origins_[size_t(o)].frames;
+            inputs.blocks.push_back({seatMaskOf(roster_.firstSeat(o), roster_.players[size_t(o)]),
+                                     {frames.begin() + long(link.acked), frames.begin() + long(to)}});
         }
-        for (int o = 0; o < machines(); ++o) {
-            if (!link.ackDue[size_t(o)]) continue;
-            link.ackDue[size_t(o)] = false;
-            sendTo(l, Ack{origins_[size_t(o)].next, uint8_t(o)}, false);
-        }
+        if (inputs.blocks.empty() && !link.ackDue) continue;
+        link.ackDue = false;
+        sendTo(l, inputs, false);
     }
     netFlush(transport_);
 }
@@ -139,26 +157,34 @@ void Lockstep::handlePacket(int peer, std::span<const uint8_t> data) {
         return;
     }
     if (const Inputs* inputs = std::get_if<Inputs>(&decoded.message)) receiveInputs(link, *inputs);
-    else if (const Ack* ack = std::get_if<Ack>(&decoded.message); ack && ack->machine < machines())
-        links_[link].acked[ack->machine] = std::max(links_[link].acked[ack->machine], ack->next);
     else if (const Bye* bye = std::get_if<Bye>(&decoded.message)) receiveBye(link, *bye);
     else if (const Checksum* sum = std::get_if<Checksum>(&decoded.message)) receiveChecksum(link, *sum);
     else ++dropped_;
 }
 
 // A joiner may carry its own seats only; the host may pass on anyone's but the receiver's.
+bool Lockstep::allowedFrom(size_t link, int origin) const {
+    if (origin < 0 || origin == you()) return false;
+    return link == 0 || (isHost() && origin == int(link));
+}
+
+// A packet with one block not its sender's to send is dropped whole.
 void Lockstep::receiveInputs(size_t link, const Inputs& inputs) {
-    const int origin = originOfMask(inputs.seatMask);
-    const bool fromHost = link == 0;
-    const bool allowed = fromHost ? origin >= 0 && origin != you()
-                                  : isHost() && origin == int(link) &&
-                                        mayCarry(inputs.seatMask, seatMaskOf(roster_.firstSeat(origin), roster_.players[link]));
-    if (!allowed || inputs.firstFrame >= origins_[size_t(origin)].next + MAX_FRAMES_AHEAD) {
-        ++dropped_;
-        return;
+    for (const InputBlock& block : inputs.blocks) {
+        const int origin = originOfMask(block.seatMask);
+        if (!allowedFrom(link, origin) ||
+            !mayCarry(block.seatMask, seatMaskOf(roster_.firstSeat(origin), roster_.players[size_t(origin)])) ||
+            inputs.firstFrame >= origins_[size_t(origin)].next + MAX_FRAMES_AHEAD) {
+            ++dropped_;
+            return;
+        }
     }
-    for (size_t i = 0; i < inputs.frames.size(); ++i) store(origin, inputs.firstFrame + uint32_t(i), inputs.frames[i]);
-    links_[link].ackDue[size_t(origin)] = true;
+    for (const InputBlock& block : inputs.blocks) {
+        const int origin = originOfMask(block.seatMask);
+        for (size_t i = 0; i < block.frames.size(); ++i) store(origin, inputs.firstFrame + uint32_t(i), block.frames[i]);
+    }
+    links_[link].acked = std::max(links_[link].acked, inputs.ack);
+    links_[link].ackDue = links_[link].ackDue || !inputs.blocks.empty();
 }
 
 void Lockstep::receiveBye(size_t link, const Bye& bye) {
@@ -248,8 +274,7 @@ bool Lockstep::allAcknowledged() const {
     for (size_t l = 0; l < links_.size(); ++l) {
         if (links_[l].peer < 0) continue;
         for (int o = 0; o < machines(); ++o)
-            if (passesOn(l, o) && links_[l].acked[size_t(o)] < std::min(origins_[size_t(o)].next, origins_[size_t(o)].end))
-                return false;
+            if (passesOn(l, o) && links_[l].acked < available(o)) return false;
     }
     return true;
 }

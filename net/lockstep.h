@@ -66,8 +66,8 @@ private:
     };
     struct Link {                     // a connection and what the other side has acknowledged
         int peer = -1;
-        std::vector<uint32_t> acked;  // by origin: frames before it arrived there
-        std::vector<bool> ackDue;     // by origin: something came from it that wants an answer
+        uint32_t acked = 0;           // every frame before it of every input passed on here arrived there
+        bool ackDue = false;          // something came from it that wants an answer
     };
 
     void store(int origin, uint32_t frame, const FrameInput& input);
@@ -80,6 +80,10 @@ private:
     void compareChecksums();
     void foundDesync(uint32_t frame);
     bool passesOn(size_t link, int origin) const;
+    bool passesHere(size_t link, int origin) const;
+    uint32_t arrivedFrom(size_t link) const;
+    uint32_t available(int origin) const;
+    bool allowedFrom(size_t link, int origin) const;
     bool allAcknowledged() const;
     void sendTo(size_t link, const NetMessage& message, bool reliable);
     void sendAll(const NetMessage& message);

@@ -42,6 +42,11 @@ struct Writer {
     void u16(unsigned v) { u8(v & 0xFF), u8(v >> 8); }
     void u32(uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); }
     void u64(uint64_t v) { u32(uint32_t(v)), u32(uint32_t(v >> 32)); }
+    // Seven bits a byte, low first, the top bit saying more follow: frame numbers are small.
+    void varint(uint32_t v) {
+        for (; v >= 0x80; v >>= 7) u8((v & 0x7F) | 0x80);
+        u8(v);
+    }
     void block(std::span<const uint8_t> data) {
         u8(unsigned(data.size()));
         bytes.insert(bytes.end(), data.begin(), data.end());
@@ -67,20 +72,38 @@ void put(Writer& w, const Roster& m) {
     w.u8(m.inputDelay), w.u8(m.you);
     w.block(m.players);
 }
-void put(Writer& w, const Inputs& m) {
-    w.u32(m.firstFrame), w.u8(unsigned(m.frames.size())), w.u8(m.seatMask);
-    for (const FrameInput& f : m.frames) {
-        for (int s = 1; s <= MAX_SEATS; ++s)
-            if (m.seatMask & (1u << (s - 1))) w.u8(f.actions[size_t(s)]);
-        w.u8((f.pointer.present ? 1u : 0u) | (f.pointer.click ? 2u : 0u) | unsigned(f.keys) << POINTER_FLAG_BITS);
-        if (f.pointer.present) w.u16(f.pointer.x), w.u16(f.pointer.y);
+// What a block carries of a frame: two frames alike here are one run on the wire.
+bool sameOnWire(const FrameInput& a, const FrameInput& b, uint8_t seatMask) {
+    for (int s = 1; s <= MAX_SEATS; ++s)
+        if ((seatMask & (1u << (s - 1))) && a.actions[size_t(s)] != b.actions[size_t(s)]) return false;
+    const bool samePointer = a.pointer.present == b.pointer.present && a.pointer.click == b.pointer.click &&
+                             (!a.pointer.present || (a.pointer.x == b.pointer.x && a.pointer.y == b.pointer.y));
+    return samePointer && a.keys == b.keys;
+}
+void putFrame(Writer& w, const FrameInput& f, uint8_t seatMask) {
+    for (int s = 1; s <= MAX_SEATS; ++s)
+        if (seatMask & (1u << (s - 1))) w.u8(f.actions[size_t(s)]);
+    w.u8((f.pointer.present ? 1u : 0u) | (f.pointer.click ? 2u : 0u) | unsigned(f.keys) << POINTER_FLAG_BITS);
+    if (f.pointer.present) w.u16(f.pointer.x), w.u16(f.pointer.y);
+}
+void put(Writer& w, const InputBlock& b) {
+    w.u8(b.seatMask), w.u8(unsigned(b.frames.size()));
+    for (size_t i = 0; i < b.frames.size();) {
+        size_t run = 1;
+        while (i + run < b.frames.size() && sameOnWire(b.frames[i], b.frames[i + run], b.seatMask)) ++run;
+        w.u8(unsigned(run));
+        putFrame(w, b.frames[i], b.seatMask);
+        i += run;
     }
+}
+void put(Writer& w, const Inputs& m) {
+    w.varint(m.firstFrame), w.varint(m.ack), w.u8(unsigned(m.blocks.size()));
+    for (const InputBlock& b : m.blocks) put(w, b);
 }
 void put(Writer& w, const Start& m) {
     put(w, static_cast<const Roster&>(m));
     w.u32(m.seed);
 }
-void put(Writer& w, const Ack& m) { w.u32(m.next), w.u8(m.machine); }
 void put(Writer& w, const Checksum& m) { w.u32(m.frame), w.u64(m.value); }
 void put(Writer& w, const Bye& m) { w.u8(unsigned(m.reason)), w.u8(m.machine), w.u32(m.frame); }
 
@@ -114,6 +137,17 @@ struct Reader {
     uint64_t u64() {
         const uint64_t low = u32();
         return low | (uint64_t(u32()) << 32);
+    }
+    // The shortest form only, and no more than 32 bits: a packet decodes to one message and back.
+    uint32_t varint() {
+        uint32_t v = 0;
+        for (int shift = 0; ok(); shift += 7) {
+            const unsigned b = u8();
+            if ((shift == 28 && b > 0x0F) || (shift > 0 && b == 0)) fail(DecodeError::BadValue);
+            v |= uint32_t(b & 0x7F) << shift;
+            if (!(b & 0x80)) break;
+        }
+        return v;
     }
     // A value that must lie in low..high.
     unsigned ranged(unsigned low, unsigned high) {
@@ -168,35 +202,48 @@ void get(Reader& r, Roster& m) {
     const int seats = std::accumulate(m.players.begin(), m.players.end(), 0);
     if (m.players.empty() || !eachPlays || seats > MAX_SEATS || m.you >= m.players.size()) r.fail(DecodeError::BadValue);
 }
-void get(Reader& r, Inputs& m) {
-    m.firstFrame = r.u32();
-    const unsigned count = r.ranged(1, MAX_INPUT_FRAMES);
-    m.seatMask = uint8_t(r.ranged(1, (1u << MAX_SEATS) - 1));
-    for (unsigned i = 0; i < count && r.ok(); ++i) {
-        FrameInput f;
-        for (int s = 1; s <= MAX_SEATS; ++s)
-            if (m.seatMask & (1u << (s - 1))) f.actions[size_t(s)] = uint8_t(r.u8());
-        const unsigned flags = r.ranged(0, (1u << (POINTER_FLAG_BITS + FRAME_KEY_BITS)) - 1);
-        f.pointer.present = flags & 1;
-        f.pointer.click = flags & 2;
-        f.keys = uint8_t(flags >> POINTER_FLAG_BITS);
-        if (f.pointer.click && !f.pointer.present) r.fail(DecodeError::BadValue);
-        if (f.pointer.present) {
-            f.pointer.x = uint16_t(r.u16());
-            f.pointer.y = uint16_t(r.u16());
-            if (f.pointer.x > MAX_POINTER_COORDINATE || f.pointer.y > MAX_POINTER_COORDINATE) r.fail(DecodeError::BadValue);
-        }
-        m.frames.push_back(f);
+FrameInput getFrame(Reader& r, uint8_t seatMask) {
+    FrameInput f;
+    for (int s = 1; s <= MAX_SEATS; ++s)
+        if (seatMask & (1u << (s - 1))) f.actions[size_t(s)] = uint8_t(r.u8());
+    const unsigned flags = r.ranged(0, (1u << (POINTER_FLAG_BITS + FRAME_KEY_BITS)) - 1);
+    f.pointer.present = flags & 1;
+    f.pointer.click = flags & 2;
+    f.keys = uint8_t(flags >> POINTER_FLAG_BITS);
+    if (f.pointer.click && !f.pointer.present) r.fail(DecodeError::BadValue);
+    if (f.pointer.present) {
+        f.pointer.x = uint16_t(r.u16());
+        f.pointer.y = uint16_t(r.u16());
+        if (f.pointer.x > MAX_POINTER_COORDINATE || f.pointer.y > MAX_POINTER_COORDINATE) r.fail(DecodeError::BadValue);
     }
-    if (uint64_t(m.firstFrame) + count - 1 > UINT32_MAX) r.fail(DecodeError::BadValue);
+    return f;
+}
+// Runs fill the count exactly; two runs in a row alike would have been one.
+void get(Reader& r, InputBlock& b) {
+    b.seatMask = uint8_t(r.ranged(1, (1u << MAX_SEATS) - 1));
+    const unsigned count = r.ranged(1, MAX_INPUT_FRAMES);
+    while (r.ok() && b.frames.size() < count) {
+        const unsigned run = r.ranged(1, count - unsigned(b.frames.size()));
+        const FrameInput f = getFrame(r, b.seatMask);
+        if (!b.frames.empty() && sameOnWire(b.frames.back(), f, b.seatMask)) r.fail(DecodeError::BadValue);
+        b.frames.insert(b.frames.end(), run, f);
+    }
+}
+void get(Reader& r, Inputs& m) {
+    m.firstFrame = r.varint();
+    m.ack = r.varint();
+    const unsigned count = r.ranged(0, MAX_MACHINES);
+    uint8_t seats = 0;
+    for (unsigned i = 0; i < count && r.ok(); ++i) {
+        InputBlock& b = m.blocks.emplace_back();
+        get(r, b);
+        if ((seats & b.seatMask) || uint64_t(m.firstFrame) + b.frames.size() - 1 > UINT32_MAX) r.fail(DecodeError::BadValue);
+        seats |= b.seatMask;
+    }
 }
 void get(Reader& r, Start& m) {
     get(r, static_cast<Roster&>(m));
     m.seed = r.u32();
-}
-void get(Reader& r, Ack& m) {
-    m.next = r.u32();
-    m.machine = uint8_t(r.ranged(0, MAX_MACHINES - 1));
 }
 void get(Reader& r, Checksum& m) {
     m.frame = r.u32();
@@ -241,7 +288,6 @@ Decoded decodeMessage(std::span<const uint8_t> packet) {
     case MessageKind::Roster: return decodeAs<Roster>(r);
     case MessageKind::Start: return decodeAs<Start>(r);
     case MessageKind::Inputs: return decodeAs<Inputs>(r);
-    case MessageKind::Ack: return decodeAs<Ack>(r);
     case MessageKind::Checksum: return decodeAs<Checksum>(r);
     case MessageKind::Bye: return decodeAs<Bye>(r);
     }

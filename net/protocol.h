@@ -24,7 +24,7 @@ constexpr int MAX_PACKET_BYTES = 512;        // anything longer is no message of
 constexpr std::array<uint8_t, 4> HELLO_MAGIC{'T', 'M', 'V', 'K'};
 
 enum class MessageKind : uint8_t {
-    Hello = 1, Refusal, Welcome, Roster, Start, Inputs, Ack, Checksum, Bye,
+    Hello = 1, Refusal, Welcome, Roster, Start, Inputs, Checksum, Bye,
 };
 
 struct Hello {
@@ -69,15 +69,18 @@ struct FrameInput {
     PointerInput pointer;
     uint8_t keys = 0;                               // FRAME_KEY_BITS bits, which the game gives meanings
 };
-// Consecutive frames from firstFrame for the seats in seatMask (bit s-1 for seat s).
-struct Inputs {
-    uint32_t firstFrame = 0;
+// One machine's consecutive frames for the seats in seatMask (bit s-1 for seat s).
+struct InputBlock {
     uint8_t seatMask = 0;
     std::vector<FrameInput> frames;
 };
-struct Ack {
-    uint32_t next = 0;    // every frame of the machine's inputs before this one has arrived
-    uint8_t machine = 0;  // whose inputs
+// Everything one machine sends another in a frame, in one packet: the blocks of the machines
+// whose inputs it passes on, each from firstFrame, and the acknowledgement of what came the
+// other way. No blocks: an acknowledgement alone. Frame runs repeating one input are sent once.
+struct Inputs {
+    uint32_t firstFrame = 0;
+    uint32_t ack = 0;     // every frame before this of every input the recipient passes here has arrived
+    std::vector<InputBlock> blocks;   // seats of different blocks never overlap
 };
 struct Checksum {
     uint32_t frame = 0;
@@ -90,7 +93,7 @@ struct Bye {
     uint32_t frame = 0;    // Leaving: its inputs end before this frame; Desync: the checksum's frame
 };
 
-using NetMessage = std::variant<Hello, Refusal, Welcome, Roster, Start, Inputs, Ack, Checksum, Bye>;
+using NetMessage = std::variant<Hello, Refusal, Welcome, Roster, Start, Inputs, Checksum, Bye>;
 
 enum class DecodeError { None, Empty, Oversized, BadKind, Truncated, TrailingBytes, BadValue };
 const char* decodeErrorName(DecodeError error);

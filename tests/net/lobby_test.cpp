@@ -139,7 +139,7 @@ TEST(Lobby, GarbageIsDroppedAndCountedAndTheHostGoesOn) {
     }
     ASSERT_TRUE(connected);
     const std::vector<std::vector<uint8_t>> garbage = {
-        {}, {0xFF}, {1, 'T', 'M'}, std::vector<uint8_t>(600, 1), encodeMessage(Ack{3}),   // nothing but a hello yet
+        {}, {0xFF}, {1, 'T', 'M'}, std::vector<uint8_t>(600, 1), encodeMessage(Inputs{3, 0, {}}),   // nothing but a hello yet
         {1, 'T', 'M', 'V', 'K', 200, '1'}};
     for (const auto& bytes : garbage) netSend(raw, 0, NET_CHANNEL_CONTROL, bytes, true);
     netFlush(raw);

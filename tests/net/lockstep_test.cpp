@@ -95,13 +95,14 @@ FrameInput inputOf(int machine, uint32_t frame) {
     return in;
 }
 
+InputBlock blockFor(uint8_t seatMask, uint8_t actions) {
+    InputBlock b{seatMask, std::vector<FrameInput>(1)};
+    for (int s = 1; s <= 4; ++s) b.frames[0].actions[size_t(s)] = actions;
+    return b;
+}
+
 Inputs packetFor(uint8_t seatMask, uint32_t firstFrame, uint8_t actions) {
-    Inputs in;
-    in.firstFrame = firstFrame;
-    in.seatMask = seatMask;
-    in.frames.resize(1);
-    for (int s = 1; s <= 4; ++s) in.frames[0].actions[size_t(s)] = actions;
-    return in;
+    return Inputs{firstFrame, 0, {blockFor(seatMask, actions)}};
 }
 
 }   // namespace
@@ -150,7 +151,7 @@ TEST(Lockstep, HostilePacketsAreDroppedAndCountedAndChangeNothing) {
         encodeMessage(packetFor(0b0010, 100000, 0x55)),   // far ahead of anything played
         encodeMessage(Checksum{4000000, 9}),
         encodeMessage(Hello{"1.0", 1}),
-        encodeMessage(Ack{5, 3}),                         // of a machine not in the match
+        encodeMessage(Inputs{2, 0, {blockFor(0b0010, 0x55), blockFor(0b0001, 0x55)}}),   // its own beside the host's
     };
     for (const auto& packet : hostile) match.sendRaw(packet);
     ASSERT_TRUE(match.pumpUntil([&] { return host.droppedPackets() >= hostile.size(); }));

@@ -4,16 +4,18 @@
 
 using Bytes = std::vector<uint8_t>;
 
+// Seats 2 and 3 of one machine on two frames, seat 1 of another on three frames alike (one run).
 static Inputs sampleInputs() {
     Inputs in;
     in.firstFrame = 70000;
-    in.seatMask = 0b0110;   // seats 2 and 3
-    FrameInput a, b;
+    in.ack = 69990;
+    FrameInput a, b, c;
     a.actions[2] = 0x81, a.actions[3] = 0x7E;
     b.actions[2] = 0x00, b.actions[3] = 0xFF;
     b.pointer = {true, true, 639, 479};
     b.keys = 0b1001;
-    in.frames = {a, b};
+    c.actions[1] = 0x42, c.keys = 0b0001;
+    in.blocks = {{0b0110, {a, b}}, {0b0001, {c, c, c}}};
     return in;
 }
 
@@ -57,22 +59,34 @@ TEST(Protocol, EveryKindSurvivesItsRoundTrip) {
 
     const auto in = std::get<Inputs>(roundTrip(sampleInputs()));
     EXPECT_EQ(in.firstFrame, 70000u);
-    EXPECT_EQ(in.seatMask, 0b0110);
-    ASSERT_EQ(in.frames.size(), 2u);
-    EXPECT_EQ(in.frames[0].actions[2], 0x81);
-    EXPECT_EQ(in.frames[0].actions[3], 0x7E);
-    EXPECT_EQ(in.frames[0].actions[1], 0);   // a seat the packet does not carry stays idle
-    EXPECT_FALSE(in.frames[0].pointer.present);
-    EXPECT_EQ(in.frames[1].actions[3], 0xFF);
-    EXPECT_TRUE(in.frames[1].pointer.click);
-    EXPECT_EQ(in.frames[1].pointer.x, 639);
-    EXPECT_EQ(in.frames[1].pointer.y, 479);
-    EXPECT_EQ(in.frames[0].keys, 0);
-    EXPECT_EQ(in.frames[1].keys, 0b1001);
+    EXPECT_EQ(in.ack, 69990u);
+    ASSERT_EQ(in.blocks.size(), 2u);
+    const InputBlock& pair = in.blocks[0];
+    EXPECT_EQ(pair.seatMask, 0b0110);
+    ASSERT_EQ(pair.frames.size(), 2u);
+    EXPECT_EQ(pair.frames[0].actions[2], 0x81);
+    EXPECT_EQ(pair.frames[0].actions[3], 0x7E);
+    EXPECT_EQ(pair.frames[0].actions[1], 0);   // a seat the block does not carry stays idle
+    EXPECT_FALSE(pair.frames[0].pointer.present);
+    EXPECT_EQ(pair.frames[1].actions[3], 0xFF);
+    EXPECT_TRUE(pair.frames[1].pointer.click);
+    EXPECT_EQ(pair.frames[1].pointer.x, 639);
+    EXPECT_EQ(pair.frames[1].pointer.y, 479);
+    EXPECT_EQ(pair.frames[0].keys, 0);
+    EXPECT_EQ(pair.frames[1].keys, 0b1001);
+    const InputBlock& single = in.blocks[1];
+    EXPECT_EQ(single.seatMask, 0b0001);
+    ASSERT_EQ(single.frames.size(), 3u);   // the run spread out again
+    for (const FrameInput& f : single.frames) {
+        EXPECT_EQ(f.actions[1], 0x42);
+        EXPECT_EQ(f.actions[2], 0);
+        EXPECT_EQ(f.keys, 0b0001);
+    }
 
-    const auto ack = std::get<Ack>(roundTrip(Ack{0xFFFFFFF0u, 3}));
-    EXPECT_EQ(ack.next, 0xFFFFFFF0u);
-    EXPECT_EQ(ack.machine, 3);
+    const auto ackOnly = std::get<Inputs>(roundTrip(Inputs{0xFFFFFFFFu, 0xFFFFFFF0u, {}}));
+    EXPECT_EQ(ackOnly.firstFrame, 0xFFFFFFFFu);
+    EXPECT_EQ(ackOnly.ack, 0xFFFFFFF0u);
+    EXPECT_TRUE(ackOnly.blocks.empty());
     const auto sum = std::get<Checksum>(roundTrip(Checksum{1200, 0x0123456789ABCDEFull}));
     EXPECT_EQ(sum.frame, 1200u);
     EXPECT_EQ(sum.value, 0x0123456789ABCDEFull);
@@ -84,16 +98,20 @@ TEST(Protocol, EveryKindSurvivesItsRoundTrip) {
 
 TEST(Protocol, TheLayoutIsFixedByteForByte) {
     // Machines of one version must agree on the bytes, not only on the code that makes them.
-    EXPECT_EQ(encodeMessage(Ack{0x01020304, 2}), (Bytes{7, 4, 3, 2, 1, 2}));
     EXPECT_EQ(encodeMessage(Hello{"1.0", 2}), (Bytes{1, 'T', 'M', 'V', 'K', 3, '1', '.', '0', 2}));
     Inputs one;
-    one.firstFrame = 5, one.seatMask = 0b1000;
-    one.frames.resize(1);
-    one.frames[0].actions[4] = 0x11;
-    EXPECT_EQ(encodeMessage(one), (Bytes{6, 5, 0, 0, 0, 1, 8, 0x11, 0}));
-    one.frames[0].keys = 0b0101;   // above the pointer's two flags
-    EXPECT_EQ(encodeMessage(one), (Bytes{6, 5, 0, 0, 0, 1, 8, 0x11, 0x14}));
-    EXPECT_EQ(encodeMessage(Bye{ByeReason::Leaving, 1, 0x0A0B}), (Bytes{9, 1, 1, 0x0B, 0x0A, 0, 0}));
+    one.firstFrame = 5, one.ack = 3;
+    one.blocks = {{0b1000, std::vector<FrameInput>(1)}};
+    one.blocks[0].frames[0].actions[4] = 0x11;
+    // frame, ack, blocks; a block's seats and frames, then runs: length and one frame's bytes
+    EXPECT_EQ(encodeMessage(one), (Bytes{6, 5, 3, 1, 8, 1, 1, 0x11, 0}));
+    one.blocks[0].frames[0].keys = 0b0101;   // above the pointer's two flags
+    one.firstFrame = 300;                    // seven bits a byte, low first
+    EXPECT_EQ(encodeMessage(one), (Bytes{6, 0xAC, 0x02, 3, 1, 8, 1, 1, 0x11, 0x14}));
+    one.blocks[0].frames.resize(3, one.blocks[0].frames[0]);
+    one.blocks[0].frames[2].actions[4] = 0x12;
+    EXPECT_EQ(encodeMessage(one), (Bytes{6, 0xAC, 0x02, 3, 1, 8, 3, 2, 0x11, 0x14, 1, 0x12, 0x14}));
+    EXPECT_EQ(encodeMessage(Bye{ByeReason::Leaving, 1, 0x0A0B}), (Bytes{8, 1, 1, 0x0B, 0x0A, 0, 0}));
 }
 
 TEST(Protocol, EveryCutOfEveryKindIsTruncated) {
@@ -101,7 +119,7 @@ TEST(Protocol, EveryCutOfEveryKindIsTruncated) {
     roster.players = {1, 1};
     roster.you = 1;
     const NetMessage all[] = {Hello{"1.0", 1}, Refusal{RefusalReason::Full, "1.0", "1.0"}, Welcome{1, 2, 1, Bytes(80)},
-                           roster, Start{roster}, sampleInputs(), Ack{9}, Checksum{40, 1}, Bye{}};
+                           roster, Start{roster}, sampleInputs(), Inputs{300, 9, {}}, Checksum{40, 1}, Bye{}};
     for (const NetMessage& m : all) {
         const Bytes whole = encodeMessage(m);
         for (size_t cut = 1; cut < whole.size(); ++cut) {
@@ -117,7 +135,7 @@ TEST(Protocol, EveryCutOfEveryKindIsTruncated) {
 TEST(Protocol, SizeAndKindAreCheckedFirst) {
     EXPECT_EQ(decodeMessage(Bytes{}).error, DecodeError::Empty);
     EXPECT_EQ(decodeMessage(Bytes(513, 7)).error, DecodeError::Oversized);
-    for (uint8_t kind : {0, 10, 0x80, 0xFF}) EXPECT_EQ(decodeMessage(Bytes{kind, 0, 0, 0, 0}).error, DecodeError::BadKind);
+    for (uint8_t kind : {0, 9, 0x80, 0xFF}) EXPECT_EQ(decodeMessage(Bytes{kind, 0, 0, 0, 0}).error, DecodeError::BadKind);
 }
 
 // Damaged fields: each case names the byte changed in an otherwise good packet.
@@ -152,18 +170,21 @@ TEST(Protocol, ValuesOutOfRangeAreRefused) {
         {"roster of five machines", roster, 3, 5},
         {"roster machine without players", roster, 4, 0},
         {"roster of five seats", roster, 5, 4},
-        {"inputs of no frames", sampleInputs(), 5, 0},
-        {"inputs of 33 frames", sampleInputs(), 5, 33},
-        {"inputs for no seat", sampleInputs(), 6, 0},
-        {"inputs for seat 5", sampleInputs(), 6, 0x10},
-        {"inputs flags beyond the keys", sampleInputs(), 9, 64},
-        {"inputs click without a pointer", sampleInputs(), 9, 2},
-        {"inputs pointer beyond the screen", sampleInputs(), 14, 0x08},
+        {"inputs of five blocks", sampleInputs(), 7, 5},
+        {"inputs block for no seat", sampleInputs(), 8, 0},
+        {"inputs block for seat 5", sampleInputs(), 8, 0x10},
+        {"inputs block of no frames", sampleInputs(), 9, 0},
+        {"inputs block of 33 frames", sampleInputs(), 9, 33},
+        {"inputs run of no frames", sampleInputs(), 10, 0},
+        {"inputs flags beyond the keys", sampleInputs(), 13, 64},
+        {"inputs click without a pointer", sampleInputs(), 13, 2},
+        {"inputs pointer beyond the screen", sampleInputs(), 19, 0x08},
+        {"inputs blocks sharing a seat", sampleInputs(), 22, 0b0010},
+        {"inputs run longer than its block", sampleInputs(), 24, 4},
         {"checksum between the checks", Checksum{40, 1}, 1, 41},
         {"bye reason 0", Bye{}, 1, 0},
         {"bye reason 4", Bye{}, 1, 4},
         {"bye of machine 4", Bye{}, 2, 4},
-        {"ack of machine 4", Ack{}, 5, 4},
     };
     for (const Damage& d : cases) {
         Bytes bytes = encodeMessage(d.good);
@@ -176,11 +197,45 @@ TEST(Protocol, ValuesOutOfRangeAreRefused) {
 }
 
 TEST(Protocol, InputsNeverReachPastTheLastFrameNumber) {
-    Inputs in = sampleInputs();
-    in.firstFrame = 0xFFFFFFFFu;   // two frames from here would wrap
+    Inputs in{0xFFFFFFFFu, 0, {{0b0001, std::vector<FrameInput>(2)}}};   // two frames from here would wrap
     EXPECT_EQ(decodeMessage(encodeMessage(in)).error, DecodeError::BadValue);
-    in.frames.resize(1);
+    in.blocks[0].frames.resize(1);
     EXPECT_EQ(decodeMessage(encodeMessage(in)).error, DecodeError::None);
+}
+
+// One packet decodes to one message and back to the same bytes: a longer way of writing the
+// same thing is refused.
+TEST(Protocol, InputsHaveOneWayOfWritingOnly) {
+    const struct {
+        const char* what;
+        Bytes bytes;
+        DecodeError error;
+    } cases[] = {
+        {"one run of two", {6, 5, 0, 1, 1, 2, 2, 0x11, 0}, DecodeError::None},
+        {"two runs alike", {6, 5, 0, 1, 1, 2, 1, 0x11, 0, 1, 0x11, 0}, DecodeError::BadValue},
+        {"runs short of the count", {6, 5, 0, 1, 1, 3, 2, 0x11, 0}, DecodeError::Truncated},
+        {"frame written longer than it needs", {6, 0x85, 0x00, 0, 0}, DecodeError::BadValue},
+        {"frame past 32 bits", {6, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F, 0, 0}, DecodeError::BadValue},
+        {"the last frame number", {6, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0, 0}, DecodeError::None},
+        {"ack written longer than it needs", {6, 0, 0x80, 0x00, 0}, DecodeError::BadValue},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decodeMessage(c.bytes).error, c.error) << c.what;
+        if (c.error == DecodeError::None) {
+            EXPECT_EQ(encodeMessage(decodeMessage(c.bytes).message), c.bytes) << c.what;
+        }
+    }
+}
+
+TEST(Protocol, AFullWindowOfUnchangedInputTakesOneFramesBytes) {
+    FrameInput walking;
+    walking.actions[3] = 0x04;
+    const Inputs in{100, 90, {{0b0100, std::vector<FrameInput>(32, walking)}}};
+    EXPECT_EQ(encodeMessage(in), (Bytes{6, 100, 90, 1, 4, 32, 32, 0x04, 0}));
+    const auto back = std::get<Inputs>(decodeMessage(encodeMessage(in)).message);
+    ASSERT_EQ(back.blocks.size(), 1u);
+    EXPECT_EQ(back.blocks[0].frames.size(), 32u);
+    EXPECT_EQ(back.blocks[0].frames[31].actions[3], 0x04);
 }
 
 TEST(Protocol, AMachineCarriesOnlyItsOwnSeats) {

@@ -72,12 +72,16 @@ public:
     }
 
     // Waits (at most limitMs) until the program has written the named dump.
+    // The dump whole: the file is there from its first byte while the machine still writes it.
     bool waitForDump(const std::string& name, int limitMs) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        while (!std::filesystem::exists(directory_ / "out" / (name + ".json")) && running() &&
-               std::chrono::steady_clock::now() < end)
+        while (!dumpComplete(name) && running() && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return std::filesystem::exists(directory_ / "out" / (name + ".json"));
+        return dumpComplete(name);
+    }
+    bool dumpComplete(const std::string& name) const {
+        std::ifstream in(directory_ / "out" / (name + ".json"));
+        return in && nlohmann::json::accept(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     }
 
     void kill() {

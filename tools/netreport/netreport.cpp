@@ -1,6 +1,6 @@
 // The online report: two headless machines play a match through the test relay on 127.0.0.1 at
-// a few lines, and the input delay, the stalls and the bytes each machine sent are read
-// from the lines the program prints at the end.
+// a few lines, then four straight to the host, and the input delay, the stalls and the bytes
+// each machine sent are read from the lines the program prints at the end.
 //   netreport [SECONDS]     the match's length in seconds of play (default 60)
 #include "frontend/frontend.h"
 #include "platform/net.h"
@@ -14,11 +14,13 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 constexpr int SET_UP_FLIPS = 400;        // the gathering and the set-up, with room
 constexpr int FLIPS_A_SECOND = 40;
+constexpr int REPORT_MACHINES = 4;      // the last row: the most a match takes, on the plain line
 constexpr int ESCAPE = 0x01, KEY_ONE = 0x02, ARROW_LEFT = 0xCB, ARROW_RIGHT = 0xCD;
 // The lines measured: a round trip made of a delay each way, and the tests' poor line.
 struct Line {
@@ -96,25 +98,50 @@ uint16_t freePort() {
 
 }   // namespace
 
+// The host and joiners at once, the joiners at joinPort; figures by machine, the host's first.
+std::vector<Figures> play(int machines, uint16_t hostPort, uint16_t joinPort, int seconds) {
+    std::vector<Figures> figures(static_cast<size_t>(machines));
+    std::vector<std::thread> runs;
+    runs.emplace_back([&] {
+        figures[0] = run("--host " + std::to_string(hostPort) + " --wait-for " + std::to_string(machines), script(true, seconds));
+    });
+    for (int m = 1; m < machines; ++m)
+        runs.emplace_back([&, m] { figures[size_t(m)] = run("--join 127.0.0.1:" + std::to_string(joinPort), script(false, seconds)); });
+    for (std::thread& t : runs) t.join();
+    return figures;
+}
+
+std::string listed(const std::vector<Figures>& figures, bool stalls) {
+    std::string s;
+    for (const Figures& f : figures) {
+        char one[32];
+        if (stalls) std::snprintf(one, sizeof one, "%.1f", f.stallFramesAMinute);
+        else std::snprintf(one, sizeof one, "%ld", f.bytesASecond);
+        s += (s.empty() ? "" : ", ") + std::string(one);
+    }
+    return s;
+}
+
+void printRow(const std::string& name, const std::vector<Figures>& figures) {
+    std::printf("| %s | %d | %d | %s | %s |\n", name.c_str(), figures[0].frames, figures[0].delay, listed(figures, true).c_str(),
+                listed(figures, false).c_str());
+    std::fflush(stdout);
+}
+
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
     if (seconds < 5 || seconds > 600) {
         std::fprintf(stderr, "usage: netreport [SECONDS from 5 to 600]\n");
         return 2;
     }
-    std::printf("| round trip | frames played | input delay | stall frames a minute (host, joiner) | bytes a second (host, joiner) |\n");
+    std::printf("| round trip | frames played | input delay | stall frames a minute (host, joiners) | bytes a second (host, joiners) |\n");
     std::printf("|---|---|---|---|---|\n");
     for (const Line& line : LINES) {
         const uint16_t port = freePort();
         UdpRelay relay(port, RelayFaults{line.dropPercent, line.delayMs, line.jitterMs, 1, (seconds + 60) * 1000});
-        Figures host, joiner;
-        std::thread h([&] { host = run("--host " + std::to_string(port) + " --wait-for 2", script(true, seconds)); });
-        std::thread j([&] { joiner = run("--join 127.0.0.1:" + std::to_string(relay.port()), script(false, seconds)); });
-        h.join();
-        j.join();
-        std::printf("| %s | %d | %d | %.1f, %.1f | %ld, %ld |\n", line.name, host.frames, host.delay, host.stallFramesAMinute,
-                    joiner.stallFramesAMinute, host.bytesASecond, joiner.bytesASecond);
-        std::fflush(stdout);
+        printRow(line.name, play(2, port, relay.port(), seconds));
     }
+    const uint16_t port = freePort();
+    printRow("0 ms, " + std::to_string(REPORT_MACHINES) + " machines", play(REPORT_MACHINES, port, port, seconds));
     return 0;
 }
