@@ -13,7 +13,7 @@ constexpr double SELF_SPLASH_REACH = 80;   // and one this near the shooter's ma
 constexpr int HURTFUL_SPLASH = 40;         // when all it throws about does this much damage
 constexpr double PLAYER_BOX_HALF = 35;
 
-static int weaponEntry(int p, int slot) { return (playerCharacter[p] - 1) * 50 + slot; }
+static int weaponEntry(int p, int slot) { return characterWeaponEntry(playerCharacter[p], slot); }
 
 int weaponKindOf(int p, int slot) { return characterWeaponKind[weaponEntry(p, slot)]; }
 

@@ -63,7 +63,7 @@ static void drawDescription(int c) {
     drawText(layout.line2.x, layout.line2.y, characterInfo[c].descriptionLine2);
     setTextColour(WEAPON_NAME_COLOUR);
     for (int s = 1; s <= WEAPON_SLOTS; ++s) {
-        const int kind = characterWeaponKind[(c - 1) * 50 + s];
+        const int kind = characterWeaponKind[characterWeaponEntry(c, s)];
         const int step = WEAPON_LINE_STEP * s;
         fastCopy(backBuffer, layout.firstIcon.x, layout.firstIcon.y + step, spriteSheet,
                  spriteCell[spriteCellOf(kind, 1)], true);

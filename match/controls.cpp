@@ -13,7 +13,7 @@ void setEndOfMatchTests(int (*tests)()) { endOfMatchTests = tests; }
 
 static bool isDown(uint8_t code) { return keyState[code] != 0; }
 
-static int weaponEntry(int p, int slot) { return (playerCharacter[p] - 1) * 50 + slot; }
+static int weaponEntry(int p, int slot) { return characterWeaponEntry(playerCharacter[p], slot); }
 static int32_t& ammoCounter(int p, int slot) {
     return playerAmmo[(p - 1) * AMMO_BLOCK + characterAmmoIndex[weaponEntry(p, slot)]];
 }

@@ -121,7 +121,7 @@ static void moveAndDrawGhosts() {
 }
 
 static int32_t currentAmmo(int o) {
-    const int entry = (playerCharacter[o] - 1) * 50 + playerWeaponSlot[o];
+    const int entry = characterWeaponEntry(playerCharacter[o], playerWeaponSlot[o]);
     return playerAmmo[(o - 1) * AMMO_BLOCK + characterAmmoIndex[entry]];
 }
 
@@ -135,7 +135,7 @@ static void drawWeapon(int o) {
     const int wx = int(playerX[o]) - cameraX[p] + place.x;
     const int wy = int(playerY[o]) - cameraY[p] - 3;
     if (wx <= 0 || wy <= 0 || wx >= viewportWidth() - 30 || wy >= viewportHeight - 30) return;
-    const int kind = characterWeaponKind[(c - 1) * 50 + playerWeaponSlot[o]];
+    const int kind = characterWeaponKind[characterWeaponEntry(c, playerWeaponSlot[o])];
     copySpriteCell(wx + viewportLeft, wy + place.y + viewportTop, spriteCellOf(kind, place.variant + 1));
 }
 

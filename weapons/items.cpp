@@ -75,7 +75,7 @@ void runSurprise(int surprise, int p) {
     switch (surprise) {
     case 0: {
         const int slot = 1 + randomInt(WEAPON_SLOTS);
-        playerAmmo[(p - 1) * AMMO_BLOCK + characterAmmoIndex[(playerCharacter[p] - 1) * 50 + slot]] = 100;
+        playerAmmo[(p - 1) * AMMO_BLOCK + characterAmmoIndex[characterWeaponEntry(playerCharacter[p], slot)]] = 100;
         break;
     }
     case 3: changeEveryItem(); break;

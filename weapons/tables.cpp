@@ -108,9 +108,9 @@ int32_t respawnAmmoCount(int ammoIndex, int character) {
 double characterRunSpeed[CHARACTER_COUNT + 1];
 double characterJumpStrength[CHARACTER_COUNT + 1];
 int32_t characterBaseHealth[CHARACTER_COUNT + 1];
-uint8_t characterWeaponKind[CHARACTER_COUNT * 50 + 1];
-uint8_t characterAmmoIndex[CHARACTER_COUNT * 50 + 1];
-uint8_t characterFireDelay[CHARACTER_COUNT * 50 + 1];
+uint8_t characterWeaponKind[CHARACTER_COUNT * CHARACTER_WEAPON_BLOCK + 1];
+uint8_t characterAmmoIndex[CHARACTER_COUNT * CHARACTER_WEAPON_BLOCK + 1];
+uint8_t characterFireDelay[CHARACTER_COUNT * CHARACTER_WEAPON_BLOCK + 1];
 double kindLaunchSpeed[KIND_ENTRIES];
 int32_t kindHitDamage[KIND_ENTRIES];
 Rect spriteCell[SPRITE_CELLS];
@@ -131,7 +131,7 @@ void fillCharacterTables() {
         characterJumpStrength[c] = characterInfo[c].jumpStrength;
         characterBaseHealth[c] = characterInfo[c].baseHealth;
         for (int s = 1; s <= WEAPON_SLOTS; ++s) {
-            const int entry = (c - 1) * 50 + s;
+            const int entry = characterWeaponEntry(c, s);
             characterWeaponKind[entry] = uint8_t(weaponInfo[c][s].kind);
             characterAmmoIndex[entry] = weaponInfo[c][s].ammoIndex;
             characterFireDelay[entry] = weaponInfo[c][s].fireDelay;

@@ -50,9 +50,11 @@ int32_t firstLifeAmmoCount(int ammoIndex);
 extern double characterRunSpeed[CHARACTER_COUNT + 1];
 extern double characterJumpStrength[CHARACTER_COUNT + 1];
 extern int32_t characterBaseHealth[CHARACTER_COUNT + 1];
-extern uint8_t characterWeaponKind[CHARACTER_COUNT * 50 + 1];   // (c - 1) * 50 + s
-extern uint8_t characterAmmoIndex[CHARACTER_COUNT * 50 + 1];
-extern uint8_t characterFireDelay[CHARACTER_COUNT * 50 + 1];
+constexpr int CHARACTER_WEAPON_BLOCK = 50;    // entries per character in the three tables below
+constexpr int characterWeaponEntry(int character, int slot) { return (character - 1) * CHARACTER_WEAPON_BLOCK + slot; }
+extern uint8_t characterWeaponKind[CHARACTER_COUNT * CHARACTER_WEAPON_BLOCK + 1];   // by characterWeaponEntry
+extern uint8_t characterAmmoIndex[CHARACTER_COUNT * CHARACTER_WEAPON_BLOCK + 1];
+extern uint8_t characterFireDelay[CHARACTER_COUNT * CHARACTER_WEAPON_BLOCK + 1];
 extern double kindLaunchSpeed[KIND_ENTRIES];
 extern int32_t kindHitDamage[KIND_ENTRIES];
 extern Rect spriteCell[SPRITE_CELLS];
