@@ -151,12 +151,14 @@ struct Tally {
     long decisions = 0;
     long slowerThan[2] = {};   // frames whose decision per computer player took more than 20 and 50 us
     long framesInSight = 0;     // the opponent alive in the computer player's viewport
+    long framesLost = 0, timesFound = 0;   // out of that viewport (alive or not), and how often seen again
 };
 
 void playMatch(const Options& o, int match, Tally& t) {
     static uint8_t held[256];
     RandomPresser presser{uint32_t(2654435761u * (match + 1))};
     int32_t lastKills[3] = {0, 0, 0};
+    long lostFor = 0;   // frames since the opponent was last in sight
     for (int frame = 0; frame < o.minutes * FRAMES_PER_MINUTE; ++frame) {
         uint8_t keys[256] = {};
         const auto start = std::chrono::steady_clock::now();
@@ -182,8 +184,14 @@ void playMatch(const Options& o, int match, Tally& t) {
             lastKills[p] = playerKills[p];
         }
         ++t.frames;
-        if (playerDeathTimer[OTHER] == 0 && boxInSight(sightOf(BOT), playerX[OTHER], playerY[OTHER], PLAYER_SIZE, PLAYER_SIZE))
-            ++t.framesInSight;
+        const bool inSight = playerDeathTimer[OTHER] == 0 &&
+                             boxInSight(sightOf(BOT), playerX[OTHER], playerY[OTHER], PLAYER_SIZE, PLAYER_SIZE);
+        if (inSight) ++t.framesInSight;
+        if (inSight && lostFor > 0) {
+            t.framesLost += lostFor;
+            ++t.timesFound;
+        }
+        lostFor = inSight ? 0 : lostFor + 1;
         if (!o.pictures.empty() && frame % PICTURE_EVERY == 0) {
             writeScreenshot(o.pictures + "/m" + std::to_string(match) + "_" + std::to_string(frame) + ".png");
             std::printf("frame %d bot %.0f %.0f h%d k%d  other %.0f %.0f h%d k%d\n", frame, playerX[BOT], playerY[BOT],
@@ -191,6 +199,7 @@ void playMatch(const Options& o, int match, Tally& t) {
                         playerKills[OTHER]);
         }
     }
+    t.framesLost += lostFor;   // a search the match's end cut off counts, though it found nothing
     if (playerKills[BOT] > playerKills[OTHER]) ++t.wins;
     if (playerKills[BOT] < playerKills[OTHER]) ++t.losses;
 }
@@ -225,11 +234,12 @@ int main(int argc, char** argv) {
     std::printf("level %d skill %d against %s%s: matches %d, kills per match %.2f (fewest %d), "
                 "opponent's kills per match %.2f, wins %d, losses %d, falls per minute %.3f, killed by its own shots %d, "
                 "decision %.2f us mean, %.1f us slowest (over 20 us in %ld frames of %ld, over 50 us in %ld), "
-                "opponent in sight %.0f %% of the time\n",
+                "opponent in sight %.0f %% of the time, out of sight %.0f frames for each time seen again (%ld times)\n",
                 o.level, o.skill, against[int(o.against)],
                 o.against == Opponent::Bot ? (" skill " + std::to_string(o.otherSkill)).c_str() : "", o.matches,
                 double(t.kills[BOT]) / o.matches, fewestKills, double(t.kills[OTHER]) / o.matches, t.wins, t.losses,
                 t.falls[BOT] / minutes, t.ownGoals[BOT], 1e6 * t.decisionSeconds / double(t.decisions), 1e6 * t.slowestDecision, t.slowerThan[0], t.frames, t.slowerThan[1],
-                100.0 * double(t.framesInSight) / double(t.frames));
+                100.0 * double(t.framesInSight) / double(t.frames), double(t.framesLost) / double(std::max(1L, t.timesFound)),
+                t.timesFound);
     return 0;
 }
