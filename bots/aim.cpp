@@ -113,15 +113,18 @@ double shotValue(const Sight& sight, int p, int slot, float angle, uint8_t facin
     return 0;
 }
 
-double weaponPotential(int p, int slot, double distance, bool bold) {
+double pullWorth(int p, int slot, double distance, bool bold) {
     const int kind = flightKind(p, slot);
     const Recipe* burst = kindInfo(kind).onImpact ? kindInfo(kind).onImpact : kindInfo(kind).onFuse;
     const int splash = recipeSplash(burst);
     const double toShooter = 0.5 * splash * splashShare(splash, distance);
     const int pull = projectilesPerPull(weaponKindOf(p, slot));
     if (pull * toShooter >= playerHealth[p]) return 0;
-    const double perPull = pull * std::max(0.0, kindHitDamage[kind] + splash - selfWeight(bold) * toShooter);
-    return perPull / std::max(1, framesAtSpeed(characterFireDelay[weaponEntry(p, slot)]));
+    return pull * std::max(0.0, kindHitDamage[kind] + splash - selfWeight(bold) * toShooter);
+}
+
+double weaponPotential(int p, int slot, double distance, bool bold) {
+    return pullWorth(p, slot, distance, bold) / std::max(1, framesAtSpeed(characterFireDelay[weaponEntry(p, slot)]));
 }
 
 // How far across a weapon slot's shot reaches over flat open ground from where player p stands:

@@ -36,6 +36,9 @@ constexpr double AIM_TURN_DEGREES = 60;     // a shot this far from the aim in h
 constexpr double CHANCE_SHARE = 0.5;        // a chance shot worth this much of the best is taken
 constexpr int WEAPON_THINK_FRAMES = 25;
 constexpr double SHOT_TRACE_FRAMES = 25;    // how far back along a shot from out of sight its shooter is looked for
+constexpr double ROUNDS_DETOUR = 200;       // short of rounds, the bot fetches items this near first:
+constexpr double ENOUGH_ROUNDS = 2000, FEW_ROUNDS = 400;   // rounds worth this much health, fewer when
+                                                            // the opponent is in sight
 constexpr double LOW_HEALTH = 0.4;          // of full health: go for a health item
 constexpr int BOTTOM_ZONE = 260;            // pixels above the level's bottom where a fall is feared
 constexpr float IDLE_AIM = 150;             // up and forward, ready for the rope
@@ -82,6 +85,8 @@ struct Bot {
     int fearLeft = 0;
     int target = 0;                     // the opponent noticed
     bool remembers = false;             // where the opponent was last seen
+    bool roundsSeen = false;            // where rounds for its weapons were last seen
+    double roundsX = 0, roundsY = 0;
     double memoryX = 0, memoryY = 0;
     double goalX = 0, goalY = 0;
     bool exploring = false;
@@ -265,12 +270,20 @@ static void noteShotsAtIt(Bot& b, int p, const Sight& s) {
 static bool bold(const Bot& b) { return b.frame - b.lastShotAtIt > BOLD_AFTER_FRAMES; }
 
 // ---- items
+// Whether the ammunition pack fills a counter of one of the player's own weapons.
+static bool packRefillsOwnWeapon(int p) {
+    for (const AmmoRefill& refill : ammoPackRefill)
+        for (int slot = 1; slot <= WEAPON_SLOTS; ++slot)
+            if (characterAmmoIndex[characterWeaponEntry(playerCharacter[p], slot)] == refill.ammoIndex) return true;
+    return false;
+}
+
 static bool usableItem(int p, int type, bool wantHealth) {
     const ItemType* t = findItemType(type);
     if (!t) return false;
     switch (t->effect) {
     case ITEM_HEALTH: return wantHealth || playerHealth[p] < fullHealthOf(p);
-    case ITEM_AMMO_PACK:
+    case ITEM_AMMO_PACK: return !wantHealth && packRefillsOwnWeapon(p);
     case ITEM_POWER_UP:
     case ITEM_HEALING_BOUNCER: return !wantHealth;
     case ITEM_AMMUNITION: return !wantHealth && t->character == playerCharacter[p];
@@ -298,11 +311,36 @@ static bool itemToFetch(const Bot& b, int p, const Sight& s, bool healthOnly, do
     return best < 1e9;
 }
 
+// Where it last saw rounds for its weapons: the way back there once it runs dry. A look at the
+// spot without them there forgets it.
+static void noteRounds(Bot& b, int p, const Sight& s) {
+    if (b.roundsSeen && boxInSight(s, b.roundsX, b.roundsY, PLAYER_SIZE, PLAYER_SIZE)) b.roundsSeen = false;
+    for (int i = 1; i <= ITEM_SLOTS; ++i) {
+        const ItemType* t = findItemType(itemKind[i]);
+        if (!t || !boxInSight(s, itemX[i], itemY[i], ITEM_SIZE, ITEM_SIZE)) continue;
+        if ((t->effect == ITEM_AMMUNITION || t->effect == ITEM_AMMO_PACK) && usableItem(p, itemKind[i], false)) {
+            b.roundsSeen = true;
+            b.roundsX = itemX[i] - 10;
+            b.roundsY = itemY[i] - 10;
+        }
+    }
+}
+
 // ---- the goal
 static bool armed(int p) {
     for (int slot = 1; slot <= WEAPON_SLOTS; ++slot)
         if (roundsOf(p, slot) > 0) return true;
     return false;
+}
+
+// Whether the rounds it has, all hitting, would take less health than enough (a few opponents
+// have): then it goes out of its way for more.
+static bool wantsRounds(int p, double enough) {
+    constexpr double AT = 80;
+    double worth = 0;
+    for (int slot = 1; slot <= WEAPON_SLOTS; ++slot)
+        if (roundsOf(p, slot) > 0) worth += roundsOf(p, slot) * pullWorth(p, slot, AT, true);
+    return worth < enough;
 }
 
 static void setGoal(Bot& b, int p, double x, double y, bool exploring) {
@@ -392,6 +430,8 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
         setGoal(b, p, danger.x + (middleX(p) < danger.x ? -FLEE_DISTANCE : FLEE_DISTANCE), playerY[p] - 40, false);
     } else if (playerHealth[p] < fullHealthOf(p) * LOW_HEALTH && itemToFetch(b, p, s, true, x, y)) {
         setGoal(b, p, x, y, false);
+    } else if (wantsRounds(p, b.target ? FEW_ROUNDS : ENOUGH_ROUNDS) && itemToFetch(b, p, s, false, x, y) && std::hypot(x - playerX[p], y - playerY[p]) < ROUNDS_DETOUR) {
+        setGoal(b, p, x, y, false);
     } else if (b.target && armed(p) && !gaveUpOn(b, playerX[b.target], playerY[b.target])) {
         // It closes in to where its weapon does the most, but with a shot at hand it never steps
         // back, which would turn its back to the opponent.
@@ -403,7 +443,9 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
         else setGoal(b, p, playerX[t] + side * distance, playerY[t], false);
     } else if (itemToFetch(b, p, s, false, x, y)) {
         setGoal(b, p, x, y, false);
-    } else if (b.remembers && !gaveUpOn(b, b.memoryX, b.memoryY)) {
+    } else if (!armed(p) && b.roundsSeen && !gaveUpOn(b, b.roundsX, b.roundsY)) {
+        setGoal(b, p, b.roundsX, b.roundsY, false);   // out of rounds the opponent can wait
+    } else if (armed(p) && b.remembers && !gaveUpOn(b, b.memoryX, b.memoryY)) {
         setGoal(b, p, b.memoryX, b.memoryY, false);
         if (std::hypot(b.memoryX - playerX[p], b.memoryY - playerY[p]) < 60) b.remembers = false;
     } else if (!b.exploring || b.goalFrames > EXPLORE_FRAMES ||
@@ -717,6 +759,7 @@ BotActions decideBotActions(int p) {
     if (loitering(b, p)) b.restless = true;
     notice(b, p, s);
     noteShotsAtIt(b, p, s);
+    noteRounds(b, p, s);
     const Danger danger = nearestDanger(b, p, s);
     if (thinks) chooseGoal(b, p, s, danger);
     moveToGoal(b, p, s, a);

@@ -21,6 +21,9 @@ bool solidInSight(const Sight& sight, int x, int y);
 double shotValue(const Sight& sight, int player, int slot, float angle, uint8_t facing, int target, bool bold);
 // What a shot of a kind going off distance away from its shooter's middle takes from him.
 double burstOnShooter(int kind, double distance);
+// What one pull of a slot takes from an opponent at distance when it hits him: its damage and
+// burst less its burst's share on the shooter.
+double pullWorth(int player, int slot, double distance, bool bold);
 // What a slot is worth per frame against an opponent at distance, when its shot hits him: its
 // damage and burst less its burst's share on the shooter, over the wait between pulls.
 double weaponPotential(int player, int slot, double distance, bool bold);

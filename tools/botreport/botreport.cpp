@@ -152,6 +152,7 @@ struct Tally {
     long slowerThan[2] = {};   // frames whose decision per computer player took more than 20 and 50 us
     long framesInSight = 0;     // the opponent alive in the computer player's viewport
     long shots = 0, shotsThatHurt = 0;   // trigger pulls, and those the opponent lost health after
+    long roundsPickedUp = 0;    // times its rounds went up but for a respawn
     long dryInSight = 0;        // the opponent in sight and the weapon in hand without rounds
     long unarmedInSight = 0;    // ... and no rounds in any weapon
     int deathsByOpponent = 0, deathsByNobody = 0;
@@ -173,10 +174,12 @@ void countFrame(int frame, Watch& w, Tally& t) {
     const bool inSight = otherAlive && boxInSight(sightOf(BOT), playerX[OTHER], playerY[OTHER], PLAYER_SIZE, PLAYER_SIZE);
     const int32_t rounds = roundsLeft(BOT);
     const bool botAlive = playerDeathTimer[BOT] == 0;
+    const bool fellOut = playerKills[BOT] < w.kills[BOT] && botAlive;
     if (botAlive && !w.botDead && rounds < w.rounds) {
         ++t.shots;
         w.lastShot = frame;
     }
+    if (botAlive && !w.botDead && !fellOut && rounds > w.rounds) ++t.roundsPickedUp;
     if (otherAlive && playerHealth[OTHER] < w.otherHealth && frame - w.lastShot <= HURT_WITHIN) {
         ++t.shotsThatHurt;
         w.lastShot = -1000000;
@@ -277,10 +280,10 @@ int main(int argc, char** argv) {
     const auto share = [](long part, long whole) { return whole ? 100.0 * double(part) / double(whole) : 0.0; };
     std::printf("  where the time goes: opponent in sight %ld frames, %.0f per kill; shots %ld (%.1f per kill), "
                 "%.0f %% followed by damage to the opponent; in sight with the weapon in hand dry %.1f %%, with no "
-                "rounds at all %.1f %%; deaths: %d by the opponent, %d by its own shots, %d falls, %d by nobody's\n",
+                "rounds at all %.1f %%, rounds picked up %.1f times a match; deaths: %d by the opponent, %d by its own shots, %d falls, %d by nobody's\n",
                 t.framesInSight, t.kills[BOT] ? double(t.framesInSight) / t.kills[BOT] : double(t.framesInSight),
                 t.shots, t.kills[BOT] ? double(t.shots) / t.kills[BOT] : double(t.shots), share(t.shotsThatHurt, t.shots),
-                share(t.dryInSight, t.framesInSight), share(t.unarmedInSight, t.framesInSight), t.deathsByOpponent,
+                share(t.dryInSight, t.framesInSight), share(t.unarmedInSight, t.framesInSight), double(t.roundsPickedUp) / o.matches, t.deathsByOpponent,
                 t.ownGoals[BOT], t.falls[BOT], t.deathsByNobody);
     return 0;
 }
