@@ -121,11 +121,11 @@ bool launch(const Options& o, int match) {
     screenHeight = 480;
     killLimit = 0;            // the report ends the match itself
     timeLimitMinutes = 0;
-    seedRandom(uint32_t(7919 * match + 17));
     resetGameData();
     levelNumber = uint8_t(o.level);
     setUpDisplay(nullptr, 1, screenWidth, screenHeight, matchPictures(levelNumber));
     if (!levelSurface || !backBuffer) return false;
+    seedRandom(uint32_t(7919 * match + 17));   // after the display's set-up, which seeds it from the clock
     menuActive = 0;
     matchGameSpeed = gameSpeedSetting;
     computeSpeedTables();
@@ -137,7 +137,7 @@ bool launch(const Options& o, int match) {
     playerCharacter[OTHER] = uint8_t(o.otherCharacter ? o.otherCharacter : otherInTurn);
     for (int p = 1; p <= MAX_PLAYERS; ++p) playerHealth[p] = fullHealthOf(p);
     stopComputerPlayers();
-    const uint32_t tick = getTickCount();
+    const uint32_t tick = getTickCount() + uint32_t(match);   // the clock alone is the same for the nth match of every run
     startComputerPlayer(BOT, tick, o.skill);
     if (o.against == Opponent::Bot) startComputerPlayer(OTHER, tick, o.otherSkill);
     return true;
