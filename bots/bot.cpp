@@ -27,8 +27,8 @@ constexpr int STUCK_FRAMES = 40;            // without getting nearer the goal: 
 constexpr int EXPLORE_FRAMES = 1500;        // an exploring goal not reached by then is given up
 constexpr int LOOKOUT_FRAMES = 60;          // the lookout is chosen afresh this often, and once
 constexpr int SOONEST_LOOKOUT = 15;         // reached, no sooner than this
-constexpr int REPLAN_FRAMES = 100;          // the route to the goal is found afresh this often,
-constexpr int SOONEST_REPLAN = 6;           // and when off it, no sooner than this
+constexpr int REPLAN_FRAMES = 200;          // the route to the goal is found afresh this often,
+constexpr int SOONEST_REPLAN = 12;          // and when off it, no sooner than this
 constexpr int LANDING_REACH = 40;           // the place under the feet is looked for this far down
 constexpr int PATH_LOOKAHEAD = 8;           // places ahead on the path the bot may have got to
 constexpr int WALK_AHEAD = 6;               // places walked toward at once
@@ -501,7 +501,15 @@ static void steer(Bot& b, int p, const Sight& s) {
     if (b.move != Move::Walk || ropeAttached[p] || !standing) return;
     const int here = placeUnder(b.map, playerX[p], playerY[p], LANDING_REACH);
     if (here != NO_PLACE) b.lastPlace = here;
-    if (here == NO_PLACE) {   // standing on what the map does not hold (a player): straight for the goal
+    if (here == NO_PLACE && b.lastPlace != NO_PLACE && !b.path.empty() && b.frame - b.plannedAt > SOONEST_REPLAN) {
+        // Standing where the map holds no place (a crater not seen whole, a player's head): back to
+        // the place it last stood on, and on from there.
+        b.way = {NO_PLACE, Way::Walk, 0, 0, 0};
+        b.wayX = placeBoxX(b.lastPlace);
+        b.wayY = placeBoxY(b.map, b.lastPlace);
+        return;
+    }
+    if (here == NO_PLACE) {   // straight for the goal
         b.way = {NO_PLACE, Way::Walk, 0, 0, 0};
         b.wayX = b.goalX;
         b.wayY = b.goalY;
@@ -742,7 +750,9 @@ static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     if (atWayStart && b.way.way == Way::Jump) hold(a, ACTION_JUMP);
     const bool unplanned = b.way.to == NO_PLACE;   // off the map's ways: up by a jump or the rope
     if (unplanned && onGround && dy < -60 && std::abs(b.wayX - playerX[p]) < 250) hold(a, ACTION_JUMP);
-    const bool sinking = !onGround && playerVelY[p] > 0 && playerY[p] > levelHeight - BOTTOM_ZONE;
+    // Falling near the deadly bottom with no ground under it that the map knows of.
+    const bool sinking = !onGround && playerVelY[p] > 0 && playerY[p] > levelHeight - BOTTOM_ZONE &&
+                         (!mapBuilt(b.map) || placeUnder(b.map, playerX[p], playerY[p], BOTTOM_ZONE) == NO_PLACE);
     const bool outOfJump = unplanned && onGround && dy < -0.8 * jumpReach(p) && b.stuckFrames > STUCK_FRAMES / 4;
     if (sinking || outOfJump) {
         startRope(b, p, s, dir == 0 ? 1 : dir);
@@ -759,7 +769,9 @@ static void moveToGoal(Bot& b, int p, const Sight& s, BotActions& a) {
     steer(b, p, s);
     const double dx = b.wayX - playerX[p];
     const double near = b.way.to != NO_PLACE ? WAY_FOOTING : b.target ? FIGHT_FOOTING : GOAL_FOOTING;
-    const int dir = dx > near ? 1 : dx < -near ? -1 : 0;
+    // Above the goal (on another player's head), it steps off toward the goal's side.
+    const bool above = b.wayY - playerY[p] > PLAYER_SIZE / 2;
+    const int dir = dx > near || (above && dx > 0) ? 1 : dx < -near || (above && dx < 0) ? -1 : 0;
     const double distance = std::hypot(dx, b.wayY - playerY[p]);
     if (std::abs(b.wayX - wasX) > GOAL_FOOTING || std::abs(b.wayY - wasY) > GOAL_FOOTING) b.nearest = distance + 3;
     if (distance < b.nearest - 2) {

@@ -13,8 +13,9 @@ constexpr int HALF_BOX = PLAYER_SIZE / 2;
 constexpr int FEET = 61;              // from the box's top to the ground it stands on
 constexpr int BODY = 30;              // from the ground up to the body's middle
 constexpr int HEAD_ROOM = 45;         // air a standing player needs above the ground at his middle,
-constexpr int SIDE = 20;              // and this far to either side, above the slope under his feet
-constexpr int SIDE_SLOPE = 10;
+constexpr int SIDE = 15;              // and this far to either side at his head and shoulders (the
+constexpr int SIDE_SLOPE = 28;        // ground may rise toward his sides, as in a narrow pit)
+constexpr int FEET_REACH = 15;        // the feet stand on ground this far to either side of the middle
 constexpr int GROUND_DEPTH = 3;       // ground this thick at least: a speck thrown out by a blast is none
 constexpr int BOTTOM_MARGIN = 100;    // no place this near the deadly bottom: a jump never starts there
 constexpr int STEP_UP = 24;           // a rise walked over from one column to the next
@@ -169,7 +170,7 @@ void jumpWays(TerrainMap& m, int c, int n, int ground) {
                 }
                 if (rise > JUMP_SAFETY * height || rise < -DEEPEST_JUMP) continue;
                 const double frames = (v + std::sqrt(v * v - 2 * FALL_GRAVITY * rise)) / FALL_GRAVITY;
-                if (k * MAP_COLUMN > JUMP_SAFETY * frames * m.walker.step) continue;
+                if (k * MAP_COLUMN > JUMP_SAFETY * frames * m.walker.step + 2 * FEET_REACH) continue;
                 if (!jumpClear(m, middleOf(c), ground, middleOf(next), g)) continue;
                 addWay(m, from, {int16_t(next * MAP_FLOORS + f), Way::Jump, 0, 0, int16_t(frames + 10)});
             }
@@ -355,7 +356,7 @@ int placeNearest(const TerrainMap& m, double x, double y, const std::vector<int3
     double nearest = 1e18;
     for (int place = 0; place < placeCount(m); ++place) {
         if (m.floorY[size_t(place)] < 0 || cost[size_t(place)] >= limit) continue;
-        const double d = std::hypot(placeBoxX(place) - x, placeBoxY(m, place) - y);
+        const double dx = placeBoxX(place) - x, dy = placeBoxY(m, place) - y, d = dx * dx + dy * dy;
         if (d < nearest) {
             nearest = d;
             best = place;

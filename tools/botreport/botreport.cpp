@@ -169,6 +169,7 @@ struct Watch {
     long lostFor = 0;            // frames since the opponent was last in sight
 };
 constexpr int HURT_WITHIN = 100;   // frames after a pull that a loss of health is put down to it
+constexpr int GLIMPSE_FRAMES = 40; // out of view for less than this, the opponent was not lost
 
 // The tallies a frame adds, from how it left the players against how the frame before did.
 void countFrame(int frame, Watch& w, Tally& t) {
@@ -196,7 +197,7 @@ void countFrame(int frame, Watch& w, Tally& t) {
         if (playerKills[p] < w.kills[p] && playerDeathTimer[p] != 0) ++t.ownGoals[p];
         w.kills[p] = playerKills[p];
     }
-    if (inSight && w.lostFor > 0) {
+    if (inSight && w.lostFor >= GLIMPSE_FRAMES) {   // out of view for a moment at its edge is not lost
         t.framesLost += w.lostFor;
         ++t.timesFound;
     }
