@@ -719,6 +719,8 @@ static int nextArmedSlot(int p, int from) {
 static void sweepEnded(Bot& b, int p) {
     const bool found = b.sweepScore > 0;
     const int hand = playerWeaponSlot[p];
+    // Slots by their place in the round after the one in hand.
+    const auto place = [hand](int slot) { return (slot - hand + WEAPON_SLOTS) % WEAPON_SLOTS; };
     if (b.sweepSlot == 0 || b.sweepSlot == hand) {
         b.aimFound = found;
         b.bestValue = b.sweepValue;
@@ -726,7 +728,7 @@ static void sweepEnded(Bot& b, int p) {
     } else {
         if (found) b.wantedSlot = b.sweepSlot;
         const int next = nextArmedSlot(p, b.sweepSlot);
-        b.sweepSlot = found || next == 0 || (next <= b.sweepSlot && b.sweepSlot > hand) ? 0 : next;
+        b.sweepSlot = found || next == 0 || place(next) <= place(b.sweepSlot) ? 0 : next;
     }
     if (found && std::abs(b.sweepAngle - b.aimAngle) > 2.5f) {
         b.aimAngle = b.sweepAngle;
