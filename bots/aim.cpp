@@ -84,6 +84,13 @@ double burstOnShooter(int kind, double distance) {
     return 0.5 * splash * splashShare(splash, distance);
 }
 
+// A shot that does not steer, out of sight to a side or below and flying on away from it, never
+// comes back to what the bot sees.
+static bool goneForGood(const Sight& sight, const Shot& shot) {
+    return (shot.x > sight.right && shot.velX >= 0) || (shot.x + 30 < sight.left && shot.velX <= 0) ||
+           (shot.y > sight.bottom && shot.velY >= 0);
+}
+
 double shotValue(const Sight& sight, int p, int slot, float angle, uint8_t facing, int target, bool bold) {
     const int kind = flightKind(p, slot);
     const int pull = projectilesPerPull(weaponKindOf(p, slot));
@@ -95,6 +102,7 @@ double shotValue(const Sight& sight, int p, int slot, float angle, uint8_t facin
     const double gravity = speedFactor * speedFactor * PROJECTILE_GRAVITY;
     int32_t timer = fuseFrames(kind);
     const bool hasFuse = timer != 0 && kindInfo(kind).onFuse;
+    const bool steers = steersNow(kind, 0) || steersNow(kind, 1);
     const auto value = [&](const Recipe* recipe, Burst where) {
         return burstValue(kind, recipe, shot.x, shot.y, p, target, where, bold, pull);
     };
@@ -104,6 +112,7 @@ double shotValue(const Sight& sight, int p, int slot, float angle, uint8_t facin
         if (shot.x < 40 || shot.y < 40 || shot.x > levelWidth - 40 || shot.y > levelHeight - 40) return 0;
         if (steersNow(kind, timer)) steerVelocity(kind, shot.x - (tx + 35), shot.y - (ty + 25), shot.velX, shot.velY);
         if (falls) shot.velY += gravity;
+        if (!steers && goneForGood(sight, shot)) return 0;
         if (timer != 0 && --timer == 0 && hasFuse) return value(kindInfo(kind).onFuse, Burst::InAir);
         if (inHitBox(shot.x, shot.y, playerX[p], playerY[p])) return 0;     // it would hurt the shooter
         const bool touches = inHitBox(shot.x, shot.y, tx, ty);
