@@ -810,6 +810,11 @@ BotActions decideBotActions(int p) {
     return a;
 }
 
+BotFightState botFightState(int p) {
+    const Bot& b = bots[p];
+    return {b.active && b.target != 0, b.move != Move::Walk, b.target != 0 && b.aimFound};
+}
+
 void computerPlayerKeys(uint8_t keys[256]) {
     for (int p = 1; p <= playerCount; ++p) {
         if (!bots[p].active) continue;
