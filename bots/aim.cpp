@@ -26,6 +26,13 @@ int32_t roundsOf(int p, int slot) {
 
 static int flightKind(int p, int slot) { return flightKindOf(int8_t(weaponKindOf(p, slot)), int8_t(p)); }
 
+// What a piece hurts in all: pieces that last a while lie about and hurt in every frame they
+// touch, for about half their time.
+static int lingeringDamage(int kind) {
+    constexpr int LONGEST_TOUCH = 30;
+    return kindInfo(kind).damage * std::clamp(kindInfo(kind).fuse.base / 2, 1, LONGEST_TOUCH);
+}
+
 // What a kind's recipes throw about, by the damage of all they spawn at once (the mean of the
 // two kinds where a spawn picks one of two).
 static int recipeSplash(const Recipe* recipe) {
@@ -34,9 +41,9 @@ static int recipeSplash(const Recipe* recipe) {
     for (const RecipeAction& a : recipe->actions) {
         const bool spawns = a.act == RecipeAct::Spawn || a.act == RecipeAct::SpawnOwnerless || a.act == RecipeAct::SpawnUnlessOneIn;
         if (!spawns || a.mode == SPAWN_CARRY) continue;   // carried pieces fly on, away from the shooter
-        const int other = a.otherKind != KIND_NONE ? kindInfo(a.otherKind).damage : kindInfo(a.kind).damage;
+        const int other = a.otherKind != KIND_NONE ? lingeringDamage(a.otherKind) : lingeringDamage(a.kind);
         const int thrownFar = a.mode == SPAWN_BURST ? BURST_SHARE_DIVISOR : 1;   // a burst flings them wide
-        damage += a.count * (kindInfo(a.kind).damage + other) / 2 / thrownFar;
+        damage += a.count * (lingeringDamage(a.kind) + other) / 2 / thrownFar;
     }
     return std::max(damage, 0);
 }

@@ -117,6 +117,7 @@ struct Bot {
     double aimError = 0;
     int wantedSlot = 1;
     int weaponFrames = 0;
+    int weaponTarget = 0;               // the opponent in sight when the weapon was last chosen
     double reach[WEAPON_SLOTS + 1] = {};   // of each slot's shot, once worked out
     BotActions last;
     int frame = 0;                      // frames since the match started
@@ -682,9 +683,11 @@ static double fightDistance(Bot& b, int p) {
 }
 
 static void chooseWeapon(Bot& b, int p, BotActions& a) {
-    // In a fight the sweep tells which weapon has a shot; the weapons are weighed afresh only
-    // out of one, or when the one wanted runs dry.
-    if ((++b.weaponFrames >= WEAPON_THINK_FRAMES && !b.target) || roundsOf(p, b.wantedSlot) <= 0) {
+    // In a fight the sweep tells which weapon has a shot; the weapons are weighed afresh when an
+    // opponent is first noticed, now and then out of one, or when the one wanted runs dry.
+    const bool noticedNow = b.target != 0 && b.weaponTarget == 0;
+    b.weaponTarget = b.target;
+    if ((++b.weaponFrames >= WEAPON_THINK_FRAMES && !b.target) || noticedNow || roundsOf(p, b.wantedSlot) <= 0) {
         b.weaponFrames = 0;
         const double distance = acrossToTarget(b, p);
         int best = 0;
