@@ -99,7 +99,9 @@ TEST_F(TerrainMapTest, RoutesByTheWaysAPlayerHas) {
         ASSERT_NE(placeAt(c.toX, c.toY), NO_PLACE);
         const std::vector<Way> ways = routeWays(100, BOX_ON_FLOOR, c.toX, c.toY);
         EXPECT_EQ(!ways.empty(), c.reached);
-        if (c.reached) EXPECT_TRUE(takes(ways, c.by));
+        if (c.reached) {
+            EXPECT_TRUE(takes(ways, c.by));
+        }
         EXPECT_FALSE(takes(ways, Way::Fall)) << "nothing to land on in the gap";
     }
 }
