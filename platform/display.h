@@ -47,6 +47,10 @@ int restoreSurface(Surface* s);
 // destination not wholly inside dst copies nothing and fails, as does a copy to or from a
 // surface that is locked.
 int fastCopy(Surface* dst, int x, int y, Surface* src, const Rect& source, bool useColourKey);
+// The keyed copy has ways that give the same pixels; the fastest this processor runs is the one
+// used. Ways are numbered from 0 (portable) to keyedCopyWays() - 1, so tests can check each.
+int keyedCopyWays();
+void useKeyedCopyWay(int way);
 int colourFill(Surface* dst, uint8_t index);              // whole surface, waits until done; not while locked
 Colour readPixelColour(Surface* s, int x, int y);         // as the drawing context reads: palette RGB, CLR_INVALID outside
 void writePixelColour(Surface* s, int x, int y, Colour c);// nearest palette entry
