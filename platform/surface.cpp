@@ -198,20 +198,10 @@ int colourFill(Surface* dst, uint8_t index) {
     return DD_OK;
 }
 
-static bool pixelReadable(const Surface* s, int x, int y) {
-    return s && !s->lost && x >= 0 && y >= 0 && x < s->width && y < s->height;
-}
-
 // Before any palette is made the drawing context works with the colour cube.
-const Palette& activePalette() {
-    static Palette cube = [] { Palette p; fillColourCube(p); return p; }();
-    return palette ? *palette : cube;
-}
-
-Colour readPixelColour(Surface* s, int x, int y) {
-    if (!pixelReadable(s, x, y)) return CLR_INVALID;
-    const PaletteEntry& e = activePalette().entries[s->pixels[y * s->pitch + x]];
-    return rgb(e.red, e.green, e.blue);
+const Palette& colourCube() {
+    static const Palette cube = [] { Palette p; fillColourCube(p); return p; }();
+    return cube;
 }
 
 void writePixelColour(Surface* s, int x, int y, Colour c) {

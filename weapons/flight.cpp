@@ -294,8 +294,14 @@ static void updateSlot(int slot) {
     if (!isEffect(projectileKind[slot]) && (touchesTerrain(slot) || touched)) impact(slot);
 }
 
+// How many slots ahead the probes' level bytes are asked for.
+constexpr int PROBE_PREFETCH_AHEAD = 6;
+
 void updateProjectiles() {
     lockLevelPicture();
-    for (int slot = nextLiveSlot(1); slot <= PROJECTILE_SLOTS; slot = nextLiveSlot(slot + 1)) updateSlot(slot);
+    for (int slot = nextLiveSlot(1); slot <= PROJECTILE_SLOTS; slot = nextLiveSlot(slot + 1)) {
+        if (slot + PROBE_PREFETCH_AHEAD <= PROJECTILE_SLOTS) prefetchProbes(slot + PROBE_PREFETCH_AHEAD);
+        updateSlot(slot);
+    }
     unlockLevelPicture();
 }
