@@ -1,6 +1,8 @@
 // The frame's place and filtering on the output, and the flip pacing.
 #include "platform/presentation.h"
 #include <algorithm>
+#include <climits>
+#include <cstring>
 
 // The largest rectangle of the frame's aspect that fits the output, centred.
 static Rect fitted(int frameWidth, int frameHeight, int outputWidth, int outputHeight) {
@@ -78,13 +80,181 @@ static uint64_t nextDue(uint64_t lastDue, uint64_t now, uint64_t interval) {
 
 // A renderer may promise to wait for the display and not do it (a virtual display, some
 // drivers): flips that keep coming back sooner than half a refresh show it, and pacing takes over.
-uint64_t pauseAfterFlip(FlipPacer& pacer, uint64_t now) {
-    if (!pacer.pacing) {
+// A flip that showed nothing is due one refresh after the last flip, shown or not.
+uint64_t pauseAfterFlip(FlipPacer& pacer, uint64_t now, bool shown) {
+    if (!pacer.pacing && shown) {
         pacer.quickFlips = now - pacer.lastFlip < pacer.interval / 2 ? pacer.quickFlips + 1 : 0;
         pacer.lastFlip = now;
         if (pacer.quickFlips < QUICK_FLIPS_BEFORE_PACING) return 0;
         pacer.pacing = true;
     }
-    pacer.due = nextDue(pacer.due, now, pacer.interval);
+    const uint64_t lastDue = pacer.pacing ? pacer.due : std::max(pacer.due, pacer.lastFlip);
+    pacer.due = nextDue(lastDue, now, pacer.interval);
     return pacer.due > now ? pacer.due - now : 0;
+}
+
+// ---- what changed
+
+constexpr int SPAN_GAP = 8;   // changed pixels at most this far apart are one span
+
+static uint64_t eightPixels(const uint8_t* at) {
+    uint64_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+static void addRowSpans(std::vector<Span>& spans, int row, const uint8_t* now, const uint8_t* was, int width) {
+    int x = 0;
+    for (;;) {
+        while (x + 8 <= width && eightPixels(now + x) == eightPixels(was + x)) x += 8;
+        while (x < width && now[x] == was[x]) ++x;
+        if (x == width) return;
+        Span span{row, x, x + 1};
+        for (++x; x < width && x - span.end <= SPAN_GAP; ++x)
+            if (now[x] != was[x]) span.end = x + 1;
+        spans.push_back(span);
+    }
+}
+
+static bool sameColours(const PaletteEntry (&was)[256], const Palette& now) {
+    for (int i = 0; i < 256; ++i) {
+        const PaletteEntry &a = was[i], &b = now.entries[i];
+        if (a.red != b.red || a.green != b.green || a.blue != b.blue) return false;
+    }
+    return true;
+}
+
+FrameChanges takeFrameChanges(ShownFrame& shown, const Surface& frame, const Palette& palette) {
+    FrameChanges changes;
+    const int width = frame.width, height = frame.height;
+    changes.whole = !shown.valid || shown.width != width || shown.height != height || !sameColours(shown.colours, palette);
+    if (changes.whole) {
+        shown.width = width;
+        shown.height = height;
+        shown.pixels.resize(size_t(width) * size_t(height));
+        for (int i = 0; i < 256; ++i) shown.colours[i] = PaletteEntry{palette.entries[i].red, palette.entries[i].green, palette.entries[i].blue, 0};
+        shown.valid = true;
+    }
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* now = frame.pixels + size_t(y) * size_t(frame.pitch);
+        uint8_t* was = shown.pixels.data() + size_t(y) * size_t(width);
+        if (!changes.whole) {
+            if (std::memcmp(now, was, size_t(width)) == 0) continue;
+            addRowSpans(changes.spans, y, now, was, width);
+        }
+        std::memcpy(was, now, size_t(width));
+    }
+    return changes;
+}
+
+// ---- the picture made on the processor
+
+// Output pixel i of length samples the (enlarged) frame at its middle. Linear filtering weighs the
+// two texels around that place, whose centres lie half a texel in, in 256ths as a renderer's
+// filter does; nearest takes the texel the place falls in. Texels past the edge are the edge's.
+static ScaleAxis scaleAxis(int frameSize, int start, int length, int factor, bool linear) {
+    ScaleAxis axis;
+    const int divisor = linear ? factor : 1;
+    const int64_t texels = int64_t(frameSize) * divisor, span = 2 * int64_t(std::max(1, length));
+    auto frameOf = [&](int64_t texel) { return int(std::clamp<int64_t>(texel, 0, texels - 1) / divisor); };
+    for (int i = 0; i < length; ++i) {
+        Tap tap{};
+        if (linear) {
+            const int64_t at = int64_t(2 * i + 1) * texels * 256 / span - 128;
+            tap = Tap{frameOf(at >> 8), frameOf((at >> 8) + 1), int(at & 255)};
+        } else {
+            const int texel = frameOf(int64_t(2 * i + 1) * texels / span);
+            tap = Tap{texel, texel, 0};
+        }
+        if (tap.first == tap.second) tap.weight = 0;
+        axis.taps.push_back(tap);
+    }
+    axis.reachFirst.assign(size_t(frameSize), INT_MAX);
+    axis.reachEnd.assign(size_t(frameSize), INT_MIN);
+    auto reaches = [&](int pixel, int output) {
+        axis.reachFirst[size_t(pixel)] = std::min(axis.reachFirst[size_t(pixel)], output);
+        axis.reachEnd[size_t(pixel)] = std::max(axis.reachEnd[size_t(pixel)], output + 1);
+    };
+    for (int i = 0; i < length; ++i) {
+        reaches(axis.taps[size_t(i)].first, start + i);
+        if (axis.taps[size_t(i)].weight) reaches(axis.taps[size_t(i)].second, start + i);
+    }
+    return axis;
+}
+
+FrameScaler makeFrameScaler(ScaleMode mode, int frameWidth, int frameHeight, int outputWidth, int outputHeight) {
+    FrameScaler scaler;
+    scaler.layout = layOutFrame(mode, frameWidth, frameHeight, outputWidth, outputHeight);
+    scaler.frameWidth = frameWidth;
+    scaler.frameHeight = frameHeight;
+    scaler.outputWidth = outputWidth;
+    scaler.outputHeight = outputHeight;
+    const Rect& d = scaler.layout.destination;
+    scaler.across = scaleAxis(frameWidth, d.left, d.right - d.left, scaler.layout.factor, scaler.layout.linear);
+    scaler.down = scaleAxis(frameHeight, d.top, d.bottom - d.top, scaler.layout.factor, scaler.layout.linear);
+    return scaler;
+}
+
+// weight 256ths of b, the rest of a, channel by channel: red and blue together, then green.
+static uint32_t mix(uint32_t a, uint32_t b, int weight) {
+    if (weight == 0) return a;
+    const uint32_t keep = 256 - uint32_t(weight), take = uint32_t(weight);
+    const uint32_t redBlue = (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * take) >> 8) & 0xFF00FFu;
+    const uint32_t green = (((a & 0xFF00u) * keep + (b & 0xFF00u) * take) >> 8) & 0xFF00u;
+    return 0xFF000000u | redBlue | green;
+}
+
+// The output pixels of area, which lies inside the destination.
+static void composeArea(const FrameScaler& scaler, const Rect& area, const uint32_t* colours, uint32_t* out,
+                        int outPitchPixels) {
+    const Rect& d = scaler.layout.destination;
+    const Tap* across = scaler.across.taps.data() - d.left;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const Tap& down = scaler.down.taps[size_t(y - d.top)];
+        const uint32_t* upper = colours + size_t(down.first) * size_t(scaler.frameWidth);
+        const uint32_t* lower = colours + size_t(down.second) * size_t(scaler.frameWidth);
+        uint32_t* to = out + size_t(y) * size_t(outPitchPixels);
+        for (int x = area.left; x < area.right; ++x) {
+            const Tap& a = across[x];
+            const uint32_t top = mix(upper[a.first], upper[a.second], a.weight);
+            to[x] = down.weight ? mix(top, mix(lower[a.first], lower[a.second], a.weight), down.weight) : top;
+        }
+    }
+}
+
+void composeWhole(const FrameScaler& scaler, const uint32_t* colours, uint32_t* out, int outPitchPixels) {
+    const Rect& d = scaler.layout.destination;
+    for (int y = 0; y < scaler.outputHeight; ++y) {
+        uint32_t* row = out + size_t(y) * size_t(outPitchPixels);
+        const bool inside = d.top <= y && y < d.bottom;
+        std::fill(row, row + (inside ? d.left : scaler.outputWidth), 0xFF000000u);
+        if (inside) std::fill(row + d.right, row + scaler.outputWidth, 0xFF000000u);
+    }
+    composeArea(scaler, d, colours, out, outPitchPixels);
+}
+
+constexpr int UPDATE_BAND = 32;   // output rows whose changes go to the window as one rectangle
+
+std::vector<Rect> composeChanges(const FrameScaler& scaler, const std::vector<Span>& spans, const uint32_t* colours,
+                                 uint32_t* out, int outPitchPixels) {
+    const int bandCount = (scaler.outputHeight + UPDATE_BAND - 1) / UPDATE_BAND;
+    std::vector<Rect> bands(size_t(bandCount), Rect{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
+    for (const Span& span : spans) {
+        Rect area{INT_MAX, scaler.down.reachFirst[size_t(span.row)], INT_MIN, scaler.down.reachEnd[size_t(span.row)]};
+        for (int x = span.first; x < span.end; ++x) {
+            area.left = std::min(area.left, scaler.across.reachFirst[size_t(x)]);
+            area.right = std::max(area.right, scaler.across.reachEnd[size_t(x)]);
+        }
+        if (area.left >= area.right || area.top >= area.bottom) continue;   // a pixel that shrinking leaves out
+        composeArea(scaler, area, colours, out, outPitchPixels);
+        for (int band = area.top / UPDATE_BAND; band <= (area.bottom - 1) / UPDATE_BAND; ++band) {
+            Rect& b = bands[size_t(band)];
+            b = Rect{std::min(b.left, area.left), std::min(b.top, std::max(area.top, band * UPDATE_BAND)),
+                     std::max(b.right, area.right), std::max(b.bottom, std::min(area.bottom, (band + 1) * UPDATE_BAND))};
+        }
+    }
+    std::vector<Rect> written;
+    for (const Rect& b : bands)
+        if (b.left < b.right) written.push_back(b);
+    return written;
 }
