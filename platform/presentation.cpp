@@ -195,13 +195,16 @@ FrameScaler makeFrameScaler(ScaleMode mode, int frameWidth, int frameHeight, int
     return scaler;
 }
 
-// weight 256ths of b, the rest of a, channel by channel: red and blue together, then green.
+// weight 256ths of the way from a to b, channel by channel, the step rounded towards b as a
+// renderer's filter rounds it.
 static uint32_t mix(uint32_t a, uint32_t b, int weight) {
     if (weight == 0) return a;
-    const uint32_t keep = 256 - uint32_t(weight), take = uint32_t(weight);
-    const uint32_t redBlue = (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * take) >> 8) & 0xFF00FFu;
-    const uint32_t green = (((a & 0xFF00u) * keep + (b & 0xFF00u) * take) >> 8) & 0xFF00u;
-    return 0xFF000000u | redBlue | green;
+    auto channel = [weight](uint32_t from, uint32_t to, int shift) {
+        const int start = int(from >> shift & 0xFF), delta = int(to >> shift & 0xFF) - start;
+        const int step = delta > 0 ? (delta * weight + 255) >> 8 : (delta * weight) >> 8;
+        return uint32_t(start + step) << shift;
+    };
+    return 0xFF000000u | channel(a, b, 16) | channel(a, b, 8) | channel(a, b, 0);
 }
 
 // The output pixels of area, which lies inside the destination.
