@@ -367,6 +367,7 @@ static void present(const Surface* frame, const Palette* pal) {
 }
 
 uint32_t sdlFramesShown() { return framesShown; }
+SDL_Window* sdlWindow() { return window; }
 
 static void handleKey(const SDL_KeyboardEvent& key, bool down) {
     if (down && key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT)) {

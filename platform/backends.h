@@ -4,6 +4,7 @@
 #include "platform/journal.h"
 
 struct Bitmap;
+struct SDL_Window;
 union SDL_Event;
 
 struct BackendOps {
@@ -42,6 +43,7 @@ enum class SdlTestEvent { MouseMove, LeftButton, KeyDown, KeyUp, Quit };
 bool pushSdlTestEvent(SdlTestEvent kind, int a = 0, int b = 0);
 // Frames the SDL backend has put on the window so far (a flip of an unchanged frame puts none).
 uint32_t sdlFramesShown();
+SDL_Window* sdlWindow();   // null before a mode is set
 extern const BackendOps headlessBackend;
 
 // The headless clock, moved on by the flips and by long waits without one.
