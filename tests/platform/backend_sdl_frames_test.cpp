@@ -53,8 +53,9 @@ void pushWindowEvent(Uint8 event) {
 
 // Each step is flipped once with a marker put on the window first: a frame shown paints over
 // it with the frame's colour, one not shown leaves it.
-void playSteps(const char* path) {
+void playSteps(const char* path, bool throughRenderer) {
     startDummyDisplay(true);
+    EXPECT_EQ(SDL_GetRenderer(sdlWindow()) != nullptr, throughRenderer) << path;
     SDL_Surface* pixels = SDL_GetWindowSurface(sdlWindow());
     ASSERT_NE(pixels, nullptr);
     ASSERT_EQ(pixels->w, 640) << path;
@@ -95,9 +96,9 @@ void playSteps(const char* path) {
 
 TEST(SdlFrames, AnUnchangedFrameIsNotShownAgainAndEveryChangeOrRedrawIs) {
     unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
-    playSteps("the window's pixels");
+    playSteps("the window's pixels", false);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);   // asked for: the renderer draws
-    playSteps("the renderer");
+    playSteps("the renderer", true);
     unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
 }
 
