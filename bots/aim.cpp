@@ -2,16 +2,19 @@
 // the kind's own table and the game's steering, until it touches the target, the terrain in
 // sight or its fuse burns out.
 #include "bots/brain.h"
-#include "match/state.h"
+#include "match/match.h"
 #include "weapons/weapons.h"
 #include <algorithm>
 #include <cmath>
 
 constexpr int LONGEST_FLIGHT = 160;     // frames: a shot still flying then is not counted on
-constexpr double SPLASH_REACH = 45;     // an explosion this near the target's middle hurts it
-constexpr double SELF_SPLASH_REACH = 80;   // and one this near the shooter's may hurt him,
-constexpr int HURTFUL_SPLASH = 40;         // when all it throws about does this much damage
+constexpr double SPLASH_SPREAD = 55;    // what a burst throws about hurts out to this far from it,
+constexpr double SPREAD_PER_DAMAGE = 0.25;   // and further the more it throws
+constexpr double FURTHEST_SPREAD = 160;
 constexpr double PLAYER_BOX_HALF = 35;
+constexpr int BURST_SHARE_DIVISOR = 4;
+constexpr double GROUND_BURST_SHARE = 0.5;
+constexpr double CAREFUL_SELF_WEIGHT = 2.0, BOLD_SELF_WEIGHT = 0.5;   // own health against the target's
 
 static int weaponEntry(int p, int slot) { return characterWeaponEntry(playerCharacter[p], slot); }
 
@@ -21,14 +24,7 @@ int32_t roundsOf(int p, int slot) {
     return playerAmmo[(p - 1) * AMMO_BLOCK + characterAmmoIndex[weaponEntry(p, slot)]];
 }
 
-static bool explodes(int kind) {
-    const KindInfo& info = kindInfo(kind);
-    return info.crater != CRATER_NONE || info.onFuse || info.onImpact;
-}
-
-static bool explodesNear(int kind, double x, double y, double tx, double ty, double reach = SPLASH_REACH) {
-    return explodes(kind) && std::hypot(x + 15 - (tx + 35), y + 15 - (ty + 35)) < reach;
-}
+static int flightKind(int p, int slot) { return flightKindOf(int8_t(weaponKindOf(p, slot)), int8_t(p)); }
 
 // What a kind's recipes throw about, by the damage of all they spawn at once (the mean of the
 // two kinds where a spawn picks one of two).
@@ -39,17 +35,35 @@ static int recipeSplash(const Recipe* recipe) {
         const bool spawns = a.act == RecipeAct::Spawn || a.act == RecipeAct::SpawnOwnerless || a.act == RecipeAct::SpawnUnlessOneIn;
         if (!spawns || a.mode == SPAWN_CARRY) continue;   // carried pieces fly on, away from the shooter
         const int other = a.otherKind != KIND_NONE ? kindInfo(a.otherKind).damage : kindInfo(a.kind).damage;
-        damage += a.count * (kindInfo(a.kind).damage + other) / 2;
+        const int thrownFar = a.mode == SPAWN_BURST ? BURST_SHARE_DIVISOR : 1;   // a burst flings them wide
+        damage += a.count * (kindInfo(a.kind).damage + other) / 2 / thrownFar;
     }
-    return damage;
+    return std::max(damage, 0);
 }
 
-// Where it goes off by the recipe, the target is hurt and the shooter is not: what a strong
-// explosion throws about reaches further than it hurts for sure.
-static bool goesOffWell(int kind, const Recipe* recipe, double x, double y, double tx, double ty, int p, bool bold) {
-    const bool hurtsShooter = !bold && recipeSplash(recipe) >= HURTFUL_SPLASH &&
-                              explodesNear(kind, x, y, playerX[p], playerY[p], SELF_SPLASH_REACH);
-    return !hurtsShooter && (inHitBox(x, y, tx, ty) || explodesNear(kind, x, y, tx, ty));
+static double spreadOf(int splash) { return std::min(SPLASH_SPREAD + SPREAD_PER_DAMAGE * splash, FURTHEST_SPREAD); }
+
+// The share of a burst's damage that reaches a box whose middle is distance away from it.
+static double splashShare(int splash, double distance) { return std::clamp(1 - distance / spreadOf(splash), 0.0, 1.0); }
+
+static double selfWeight(bool bold) { return bold ? BOLD_SELF_WEIGHT : CAREFUL_SELF_WEIGHT; }
+
+// What one pull of a shot that goes off at (x, y) by the recipe does: the health it takes from
+// the target (all the shot's own damage when it touches him) less what it takes from the shooter
+// (half, his own shot's), weighed; nothing when it would kill the shooter.
+enum class Burst { InAir, OnGround, OnTarget };
+
+static double burstValue(int kind, const Recipe* recipe, double x, double y, int p, int target, Burst where, bool bold,
+                         int pull) {
+    const int splash = recipeSplash(recipe);
+    const double mx = x + 15, my = y + 15;
+    // What bursts against the ground throws half into it.
+    const double reaching = where == Burst::OnGround ? GROUND_BURST_SHARE * splash : splash;
+    const double toTarget = (where == Burst::OnTarget ? kindHitDamage[kind] : 0) +
+                            reaching * splashShare(splash, std::hypot(mx - (playerX[target] + 35), my - (playerY[target] + 35)));
+    const double toShooter = 0.5 * splash * splashShare(splash, std::hypot(mx - (playerX[p] + 35), my - (playerY[p] + 35)));
+    if (pull * toShooter >= playerHealth[p]) return 0;
+    return std::max(0.0, pull * (toTarget - selfWeight(bold) * toShooter));
 }
 
 static int32_t fuseFrames(int kind) {
@@ -64,8 +78,15 @@ static bool touchesSeenTerrain(const Sight& sight, double x, double y) {
     return false;
 }
 
-bool shotWouldHit(const Sight& sight, int p, int slot, float angle, uint8_t facing, int target, bool bold) {
-    const int kind = flightKindOf(int8_t(weaponKindOf(p, slot)), int8_t(p));
+double burstOnShooter(int kind, double distance) {
+    const KindInfo& info = kindInfo(kind);
+    const int splash = std::max(recipeSplash(info.onImpact), recipeSplash(info.onFuse));
+    return 0.5 * splash * splashShare(splash, distance);
+}
+
+double shotValue(const Sight& sight, int p, int slot, float angle, uint8_t facing, int target, bool bold) {
+    const int kind = flightKind(p, slot);
+    const int pull = projectilesPerPull(weaponKindOf(p, slot));
     const double side = facing == 1 ? -1.0 : 1.0;
     const AimPoint marker = aimPointOf(playerX[p], playerY[p], angle, side, 100);
     Shot shot = aimedShot(p, angle, side, marker, int8_t(kind));
@@ -74,24 +95,42 @@ bool shotWouldHit(const Sight& sight, int p, int slot, float angle, uint8_t faci
     const double gravity = speedFactor * speedFactor * PROJECTILE_GRAVITY;
     int32_t timer = fuseFrames(kind);
     const bool hasFuse = timer != 0 && kindInfo(kind).onFuse;
+    const auto value = [&](const Recipe* recipe, Burst where) {
+        return burstValue(kind, recipe, shot.x, shot.y, p, target, where, bold, pull);
+    };
     for (int frame = 0; frame < LONGEST_FLIGHT; ++frame) {
         shot.x += shot.velX;
         shot.y += shot.velY;
-        if (shot.x < 40 || shot.y < 40 || shot.x > levelWidth - 40 || shot.y > levelHeight - 40) return false;
+        if (shot.x < 40 || shot.y < 40 || shot.x > levelWidth - 40 || shot.y > levelHeight - 40) return 0;
         if (steersNow(kind, timer)) steerVelocity(kind, shot.x - (tx + 35), shot.y - (ty + 25), shot.velX, shot.velY);
         if (falls) shot.velY += gravity;
-        if (timer != 0 && --timer == 0 && hasFuse) return goesOffWell(kind, kindInfo(kind).onFuse, shot.x, shot.y, tx, ty, p, bold);
-        if (inHitBox(shot.x, shot.y, playerX[p], playerY[p])) return false;     // it would hurt the shooter
-        if (inHitBox(shot.x, shot.y, tx, ty) || touchesSeenTerrain(sight, shot.x, shot.y))
-            return goesOffWell(kind, kindInfo(kind).onImpact, shot.x, shot.y, tx, ty, p, bold);
+        if (timer != 0 && --timer == 0 && hasFuse) return value(kindInfo(kind).onFuse, Burst::InAir);
+        if (inHitBox(shot.x, shot.y, playerX[p], playerY[p])) return 0;     // it would hurt the shooter
+        const bool touches = inHitBox(shot.x, shot.y, tx, ty);
+        if (touches || touchesSeenTerrain(sight, shot.x, shot.y))
+            return value(kindInfo(kind).onImpact, touches ? Burst::OnTarget : Burst::OnGround);
     }
-    return false;
+    return 0;
+}
+
+double pullWorth(int p, int slot, double distance, bool bold) {
+    const int kind = flightKind(p, slot);
+    const Recipe* burst = kindInfo(kind).onImpact ? kindInfo(kind).onImpact : kindInfo(kind).onFuse;
+    const int splash = recipeSplash(burst);
+    const double toShooter = 0.5 * splash * splashShare(splash, distance);
+    const int pull = projectilesPerPull(weaponKindOf(p, slot));
+    if (pull * toShooter >= playerHealth[p]) return 0;
+    return pull * std::max(0.0, kindHitDamage[kind] + splash - selfWeight(bold) * toShooter);
+}
+
+double weaponPotential(int p, int slot, double distance, bool bold) {
+    return pullWorth(p, slot, distance, bold) / std::max(1, framesAtSpeed(characterFireDelay[weaponEntry(p, slot)]));
 }
 
 // How far across a weapon slot's shot reaches over flat open ground from where player p stands:
 // the furthest of a few aims, flown until it falls back to the muzzle's height or goes off.
 double weaponReach(int p, int slot) {
-    const int kind = flightKindOf(int8_t(weaponKindOf(p, slot)), int8_t(p));
+    const int kind = flightKind(p, slot);
     const bool falls = fallsUnderGravity(kind);
     const double gravity = speedFactor * speedFactor * PROJECTILE_GRAVITY;
     double furthest = 0;

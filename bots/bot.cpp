@@ -30,10 +30,15 @@ constexpr double ROPE_LOOK_STEP = 2;
 constexpr double ROPE_MIN_LIFT = 90;        // a hook nearer above than this is not worth it
 constexpr int BOLD_AFTER_FRAMES = 40;
 constexpr double GOAL_FOOTING = 8, FIGHT_FOOTING = 24;   // how near the goal across is near enough
-constexpr int SHOT_RANGE = 130;             // nearer than this the bot stops to shoot
-constexpr double NEAREST_FIGHT = 40, FURTHEST_FIGHT = 120;   // where it makes for when it has no shot,
-                                                            // within its weapon's reach
+constexpr double NEAREST_FIGHT = 30, FURTHEST_FIGHT = 150, FIGHT_STEP = 20;   // the distances it may fight at
+constexpr double MIN_SHOT_VALUE = 4;        // health a shot must be reckoned to take to be worth a round
+constexpr double AIM_TURN_DEGREES = 60;     // a shot this far from the aim in hand is worth half as much
+constexpr double CHANCE_SHARE = 0.5;        // a chance shot worth this much of the best is taken
+constexpr int WEAPON_THINK_FRAMES = 25;
 constexpr double SHOT_TRACE_FRAMES = 25;    // how far back along a shot from out of sight its shooter is looked for
+constexpr double ROUNDS_DETOUR = 200;       // short of rounds, the bot fetches items this near first:
+constexpr double ENOUGH_ROUNDS = 2000, FEW_ROUNDS = 400;   // rounds worth this much health, fewer when
+                                                            // the opponent is in sight
 constexpr double LOW_HEALTH = 0.4;          // of full health: go for a health item
 constexpr int BOTTOM_ZONE = 260;            // pixels above the level's bottom where a fall is feared
 constexpr float IDLE_AIM = 150;             // up and forward, ready for the rope
@@ -80,6 +85,8 @@ struct Bot {
     int fearLeft = 0;
     int target = 0;                     // the opponent noticed
     bool remembers = false;             // where the opponent was last seen
+    bool roundsSeen = false;            // where rounds for its weapons were last seen
+    double roundsX = 0, roundsY = 0;
     double memoryX = 0, memoryY = 0;
     double goalX = 0, goalY = 0;
     bool exploring = false;
@@ -94,9 +101,12 @@ struct Bot {
     float ropeAngle = IDLE_AIM;
     uint8_t ropeFacing = 2;
     int sweep = 0;                      // the next angle of the aim sweep
-    bool sweepHit = false;
+    int sweepSlot = 0;                  // the slot it sweeps, 0 for the one in hand
+    double sweepScore = 0;              // the best of the sweep so far, and its aim and worth
     float sweepAngle = 0;
+    double sweepValue = 0;
     bool aimFound = false;              // the last whole sweep found a shot that hits
+    double bestValue = 0;               // and what that shot is worth
     bool firing = false;                // the trigger, as last made up
     bool restless = false;              // it has been getting nowhere
     int lastShotFrame = -100000;        // when it last fired
@@ -105,6 +115,7 @@ struct Bot {
     double aimError = 0;
     int wantedSlot = 1;
     int weaponFrames = 0;
+    double reach[WEAPON_SLOTS + 1] = {};   // of each slot's shot, once worked out
     BotActions last;
     int frame = 0;                      // frames since the match started
     GaveUp gaveUp[GAVE_UP_PLACES];
@@ -204,6 +215,16 @@ static void notice(Bot& b, int p, const Sight& s) {
 }
 
 
+// Its own shot (of which it gets half) is let be when it goes off nearer the opponent than
+// itself, or would take little of its health.
+static bool ownShotHarmless(const Bot& b, int p, int slot, double distance) {
+    constexpr double LITTLE_HEALTH = 0.1;
+    if (projectileOwner[slot] != p) return false;
+    const int t = b.target;
+    const bool atTarget = t && std::hypot(projectileX[slot] + 15 - middleX(t), projectileY[slot] + 15 - middleY(t)) < distance;
+    return atTarget || burstOnShooter(projectileKind[slot], distance) < LITTLE_HEALTH * playerHealth[p];
+}
+
 static Danger nearestDanger(Bot& b, int p, const Sight& s) {
     Danger d;
     double best = 1e9;
@@ -213,7 +234,7 @@ static Danger nearestDanger(Bot& b, int p, const Sight& s) {
         if (!boxInSight(s, projectileX[i], projectileY[i], 30, 30)) continue;
         const double dx = projectileX[i] + 15 - middleX(p), dy = projectileY[i] + 15 - middleY(p);
         const double distance = std::hypot(dx, dy);
-        if (distance >= fearReach[kind] || distance >= best) continue;
+        if (distance >= fearReach[kind] || distance >= best || ownShotHarmless(b, p, i, distance)) continue;
         best = distance;
         d = {true, projectileX[i] + 15, projectileY[i] + 15};
     }
@@ -249,12 +270,20 @@ static void noteShotsAtIt(Bot& b, int p, const Sight& s) {
 static bool bold(const Bot& b) { return b.frame - b.lastShotAtIt > BOLD_AFTER_FRAMES; }
 
 // ---- items
+// Whether the ammunition pack fills a counter of one of the player's own weapons.
+static bool packRefillsOwnWeapon(int p) {
+    for (const AmmoRefill& refill : ammoPackRefill)
+        for (int slot = 1; slot <= WEAPON_SLOTS; ++slot)
+            if (characterAmmoIndex[characterWeaponEntry(playerCharacter[p], slot)] == refill.ammoIndex) return true;
+    return false;
+}
+
 static bool usableItem(int p, int type, bool wantHealth) {
     const ItemType* t = findItemType(type);
     if (!t) return false;
     switch (t->effect) {
     case ITEM_HEALTH: return wantHealth || playerHealth[p] < fullHealthOf(p);
-    case ITEM_AMMO_PACK:
+    case ITEM_AMMO_PACK: return !wantHealth && packRefillsOwnWeapon(p);
     case ITEM_POWER_UP:
     case ITEM_HEALING_BOUNCER: return !wantHealth;
     case ITEM_AMMUNITION: return !wantHealth && t->character == playerCharacter[p];
@@ -282,11 +311,36 @@ static bool itemToFetch(const Bot& b, int p, const Sight& s, bool healthOnly, do
     return best < 1e9;
 }
 
+// Where it last saw rounds for its weapons: the way back there once it runs dry. A look at the
+// spot without them there forgets it.
+static void noteRounds(Bot& b, int p, const Sight& s) {
+    if (b.roundsSeen && boxInSight(s, b.roundsX, b.roundsY, PLAYER_SIZE, PLAYER_SIZE)) b.roundsSeen = false;
+    for (int i = 1; i <= ITEM_SLOTS; ++i) {
+        const ItemType* t = findItemType(itemKind[i]);
+        if (!t || !boxInSight(s, itemX[i], itemY[i], ITEM_SIZE, ITEM_SIZE)) continue;
+        if ((t->effect == ITEM_AMMUNITION || t->effect == ITEM_AMMO_PACK) && usableItem(p, itemKind[i], false)) {
+            b.roundsSeen = true;
+            b.roundsX = itemX[i] - 10;
+            b.roundsY = itemY[i] - 10;
+        }
+    }
+}
+
 // ---- the goal
 static bool armed(int p) {
     for (int slot = 1; slot <= WEAPON_SLOTS; ++slot)
         if (roundsOf(p, slot) > 0) return true;
     return false;
+}
+
+// Whether the rounds it has, all hitting, would take less health than enough (a few opponents
+// have): then it goes out of its way for more.
+static bool wantsRounds(int p, double enough) {
+    constexpr double AT = 80;
+    double worth = 0;
+    for (int slot = 1; slot <= WEAPON_SLOTS; ++slot)
+        if (roundsOf(p, slot) > 0) worth += roundsOf(p, slot) * pullWorth(p, slot, AT, true);
+    return worth < enough;
 }
 
 static void setGoal(Bot& b, int p, double x, double y, bool exploring) {
@@ -368,24 +422,30 @@ static bool loitering(Bot& b, int p) {
     return true;
 }
 
+static double fightDistance(Bot& b, int p);
+
 static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
     double x, y;
     if (danger.near) {
         setGoal(b, p, danger.x + (middleX(p) < danger.x ? -FLEE_DISTANCE : FLEE_DISTANCE), playerY[p] - 40, false);
     } else if (playerHealth[p] < fullHealthOf(p) * LOW_HEALTH && itemToFetch(b, p, s, true, x, y)) {
         setGoal(b, p, x, y, false);
+    } else if (wantsRounds(p, b.target ? FEW_ROUNDS : ENOUGH_ROUNDS) && itemToFetch(b, p, s, false, x, y) && std::hypot(x - playerX[p], y - playerY[p]) < ROUNDS_DETOUR) {
+        setGoal(b, p, x, y, false);
     } else if (b.target && armed(p) && !gaveUpOn(b, playerX[b.target], playerY[b.target])) {
-        // Near enough to hit, the bot stands; otherwise it closes in, but not so near that what it
-        // fires would hurt itself.
+        // It closes in to where its weapon does the most, but with a shot at hand it never steps
+        // back, which would turn its back to the opponent.
         const int t = b.target;
         const double across = playerX[t] - playerX[p];
         const double side = across < 0 ? 1 : -1;
-        const double distance = std::clamp(0.7 * weaponReach(p, playerWeaponSlot[p]), NEAREST_FIGHT, FURTHEST_FIGHT);
-        if (std::abs(across) < SHOT_RANGE && b.aimFound) setGoal(b, p, playerX[p], playerY[p], false);
+        const double distance = fightDistance(b, p);
+        if (std::abs(across) <= distance + FIGHT_FOOTING && b.aimFound) setGoal(b, p, playerX[p], playerY[p], false);
         else setGoal(b, p, playerX[t] + side * distance, playerY[t], false);
     } else if (itemToFetch(b, p, s, false, x, y)) {
         setGoal(b, p, x, y, false);
-    } else if (b.remembers && !gaveUpOn(b, b.memoryX, b.memoryY)) {
+    } else if (!armed(p) && b.roundsSeen && !gaveUpOn(b, b.roundsX, b.roundsY)) {
+        setGoal(b, p, b.roundsX, b.roundsY, false);   // out of rounds the opponent can wait
+    } else if (armed(p) && b.remembers && !gaveUpOn(b, b.memoryX, b.memoryY)) {
         setGoal(b, p, b.memoryX, b.memoryY, false);
         if (std::hypot(b.memoryX - playerX[p], b.memoryY - playerY[p]) < 60) b.remembers = false;
     } else if (!b.exploring || b.goalFrames > EXPLORE_FRAMES ||
@@ -558,18 +618,51 @@ static void moveToGoal(Bot& b, int p, const Sight& s, BotActions& a) {
 }
 
 // ---- weapons and aim
-static int weaponScore(int p, int slot) {
-    const int kind = flightKindOf(int8_t(weaponKindOf(p, slot)), int8_t(p));
-    static constexpr int craterBonus[] = {0, 20, 60, 150};
-    return kindHitDamage[kind] + craterBonus[kindInfo(kind).crater];
+static double reachOf(Bot& b, int p, int slot) {
+    if (b.reach[slot] == 0) b.reach[slot] = std::max(1.0, weaponReach(p, slot));
+    return b.reach[slot];
+}
+
+// Across to the opponent, from middle to middle; a middle distance when none is in sight.
+static double acrossToTarget(const Bot& b, int p) {
+    constexpr double READY_DISTANCE = 80;
+    return b.target ? std::abs(middleX(b.target) - middleX(p)) : READY_DISTANCE;
+}
+
+// Health per frame a slot takes at a distance it reaches, 0 at one beyond.
+static double slotWorth(Bot& b, int p, int slot, double distance) {
+    if (roundsOf(p, slot) <= 0 || reachOf(b, p, slot) < distance) return 0;
+    return weaponPotential(p, slot, distance, bold(b));
+}
+
+// The distance across where the weapon in hand does the most, the nearest of equals.
+static double fightDistance(Bot& b, int p) {
+    double best = NEAREST_FIGHT, bestWorth = 0;
+    for (double d = NEAREST_FIGHT; d <= FURTHEST_FIGHT; d += FIGHT_STEP) {
+        const double worth = slotWorth(b, p, playerWeaponSlot[p], d);
+        if (worth > bestWorth) {
+            bestWorth = worth;
+            best = d;
+        }
+    }
+    return best;
 }
 
 static void chooseWeapon(Bot& b, int p, BotActions& a) {
-    if (++b.weaponFrames >= 100 || roundsOf(p, b.wantedSlot) <= 0) {
+    // In a fight the sweep tells which weapon has a shot; the weapons are weighed afresh only
+    // out of one, or when the one wanted runs dry.
+    if ((++b.weaponFrames >= WEAPON_THINK_FRAMES && !b.target) || roundsOf(p, b.wantedSlot) <= 0) {
         b.weaponFrames = 0;
+        const double distance = acrossToTarget(b, p);
         int best = 0;
-        for (int slot = 1; slot <= WEAPON_SLOTS; ++slot)
-            if (roundsOf(p, slot) > 0 && (best == 0 || weaponScore(p, slot) > weaponScore(p, best))) best = slot;
+        double bestWorth = 0;
+        for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) {
+            const double worth = slotWorth(b, p, slot, distance);
+            if (roundsOf(p, slot) > 0 && (best == 0 || worth > bestWorth)) {
+                best = slot;
+                bestWorth = worth;
+            }
+        }
         if (best != 0 && randomBelow(b, 100) >= b.skill->bestWeaponPercent) {
             const int other = 1 + randomBelow(b, WEAPON_SLOTS);
             if (roundsOf(p, other) > 0) best = other;
@@ -579,23 +672,52 @@ static void chooseWeapon(Bot& b, int p, BotActions& a) {
     if (playerWeaponSlot[p] != b.wantedSlot && roundsOf(p, b.wantedSlot) > 0) press(b, a, ACTION_WEAPON_CHANGE);
 }
 
-// A few more angles of the sweep; at its end the best hit, nearest the aim in hand, is the aim.
+// The next slot after from with rounds, round the slots, other than the one in hand; 0 when none.
+static int nextArmedSlot(int p, int from) {
+    for (int i = 1; i < WEAPON_SLOTS; ++i) {
+        const int slot = (from + i - 1) % WEAPON_SLOTS + 1;
+        if (slot != playerWeaponSlot[p] && roundsOf(p, slot) > 0) return slot;
+    }
+    return 0;
+}
+
+// A whole sweep has ended. For the weapon in hand it gives the aim; when that one has no shot
+// from here, the next sweeps try the other weapons, and the first with a shot is taken up.
+static void sweepEnded(Bot& b, int p) {
+    const bool found = b.sweepScore > 0;
+    const int hand = playerWeaponSlot[p];
+    if (b.sweepSlot == 0 || b.sweepSlot == hand) {
+        b.aimFound = found;
+        b.bestValue = b.sweepValue;
+        b.sweepSlot = found ? 0 : nextArmedSlot(p, hand);
+    } else {
+        if (found) b.wantedSlot = b.sweepSlot;
+        const int next = nextArmedSlot(p, b.sweepSlot);
+        b.sweepSlot = found || next == 0 || (next <= b.sweepSlot && b.sweepSlot > hand) ? 0 : next;
+    }
+    if (found && std::abs(b.sweepAngle - b.aimAngle) > 2.5f) {
+        b.aimAngle = b.sweepAngle;
+        b.aimError = randomBetween(b, -b.skill->aimErrorDegrees, b.skill->aimErrorDegrees);
+    }
+    b.sweepScore = b.sweepValue = 0;
+}
+
+// A few more angles of the sweep: the shot worth the most, a shot needing a long turn of the
+// aim counted down for the time the turn takes.
 static void sweepAims(Bot& b, int p, const Sight& s, uint8_t facing) {
+    const int slot = b.sweepSlot != 0 && roundsOf(p, b.sweepSlot) > 0 ? b.sweepSlot : playerWeaponSlot[p];
     for (int n = 0; n < ANGLES_PER_FRAME; ++n) {
         const float angle = float(10 + 5 * b.sweep);
-        if (shotWouldHit(s, p, playerWeaponSlot[p], angle, facing, b.target, bold(b)) &&
-            (!b.sweepHit || std::abs(angle - playerAimAngle[p]) < std::abs(b.sweepAngle - playerAimAngle[p]))) {
-            b.sweepHit = true;
+        const double value = shotValue(s, p, slot, angle, facing, b.target, bold(b));
+        const double score = value / (1 + std::abs(angle - playerAimAngle[p]) / AIM_TURN_DEGREES);
+        if (value >= MIN_SHOT_VALUE && score > b.sweepScore) {
+            b.sweepScore = score;
             b.sweepAngle = angle;
+            b.sweepValue = value;
         }
         if (++b.sweep < ANGLES) continue;
         b.sweep = 0;
-        b.aimFound = b.sweepHit;
-        if (b.sweepHit && std::abs(b.sweepAngle - b.aimAngle) > 2.5f) {
-            b.aimAngle = b.sweepAngle;
-            b.aimError = randomBetween(b, -b.skill->aimErrorDegrees, b.skill->aimErrorDegrees);
-        }
-        b.sweepHit = false;
+        sweepEnded(b, p);
     }
 }
 
@@ -609,7 +731,8 @@ static void fight(Bot& b, int p, const Sight& s, bool thinks, BotActions& a) {
     const float wanted = std::clamp(float(b.aimAngle + b.aimError), 10.0f, 180.0f);
     if (b.aimFound) aimToward(p, wanted, a);
     const bool aimed = b.aimFound && std::abs(playerAimAngle[p] - wanted) <= 2.5f;
-    const bool hits = shotWouldHit(s, p, playerWeaponSlot[p], playerAimAngle[p], playerFacing[p], t, bold(b));
+    const double now = shotValue(s, p, playerWeaponSlot[p], playerAimAngle[p], playerFacing[p], t, bold(b));
+    const bool hits = now >= MIN_SHOT_VALUE && now >= CHANCE_SHARE * b.bestValue;
     // Whether to pull the trigger is made up once a reaction time, and held till the next.
     const bool chance = hits && b.skill->takesChanceShots;
     if (thinks) b.firing = playerFacing[p] == facing && (chance || aimed) && roundsOf(p, playerWeaponSlot[p]) > 0;
@@ -636,6 +759,7 @@ BotActions decideBotActions(int p) {
     if (loitering(b, p)) b.restless = true;
     notice(b, p, s);
     noteShotsAtIt(b, p, s);
+    noteRounds(b, p, s);
     const Danger danger = nearestDanger(b, p, s);
     if (thinks) chooseGoal(b, p, s, danger);
     moveToGoal(b, p, s, a);

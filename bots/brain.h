@@ -15,9 +15,18 @@ bool boxInSight(const Sight& sight, double x, double y, int w, int h);
 bool solidInSight(const Sight& sight, int x, int y);
 
 // The way a shot of a weapon slot would go from where player p stands, aimed at angle with the
-// facing given (1 left, 2 right): whether it would hurt the target player, worked out frame by
-// frame through what is in sight. A bold shooter does not mind the half damage of his own burst.
-bool shotWouldHit(const Sight& sight, int player, int slot, float angle, uint8_t facing, int target, bool bold);
+// facing given (1 left, 2 right), worked out frame by frame through what is in sight: the health
+// one pull would take from the target player less what its burst would take from the shooter,
+// weighed less by a bold shooter; 0 when it misses, hurts the shooter first or would kill him.
+double shotValue(const Sight& sight, int player, int slot, float angle, uint8_t facing, int target, bool bold);
+// What a shot of a kind going off distance away from its shooter's middle takes from him.
+double burstOnShooter(int kind, double distance);
+// What one pull of a slot takes from an opponent at distance when it hits him: its damage and
+// burst less its burst's share on the shooter.
+double pullWorth(int player, int slot, double distance, bool bold);
+// What a slot is worth per frame against an opponent at distance, when its shot hits him: its
+// damage and burst less its burst's share on the shooter, over the wait between pulls.
+double weaponPotential(int player, int slot, double distance, bool bold);
 // The kind a weapon slot of player p shoots, and whether it has rounds.
 int weaponKindOf(int player, int slot);
 int32_t roundsOf(int player, int slot);

@@ -39,6 +39,12 @@ static void run(int p) {
 struct MultiShot { ProjectileKind kind; int extraShots; bool eachCounts; };
 static constexpr MultiShot multiShots[] = {{KIND_MINIGUN, 11, true}, {KIND_SHOTGUN, 39, false}};
 
+int projectilesPerPull(int kind) {
+    for (const MultiShot& shot : multiShots)
+        if (shot.kind == kind) return 1 + shot.extraShots;
+    return 1;
+}
+
 static void fire(int p) {
     const int slot = playerWeaponSlot[p];
     const int entry = weaponEntry(p, slot);

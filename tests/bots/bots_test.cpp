@@ -1,6 +1,7 @@
 // Computer players: they climb, fire, run from what explodes, play the same match the same way
 // and press only their own player's keys.
 #include "bot_fixture.h"
+#include "bots/brain.h"
 #include <algorithm>
 #include <set>
 
@@ -86,6 +87,24 @@ TEST_P(FiresAtAnOpponentInSight, AndHitsHim) {
     EXPECT_LT(playerHealth[2], before);
 }
 INSTANTIATE_TEST_SUITE_P(EveryCharacter, FiresAtAnOpponentInSight, ::testing::Values(1, 2, 3, 4, 5));
+
+// Each character all but stacked on an opponent who stands still: it still finds a shot that
+// hurts him, and does not hurt itself more than him.
+class HitsAtPointBlank : public FlatGround, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(HitsAtPointBlank, AStandingOpponent) {
+    const auto [character, across] = GetParam();
+    playerCharacter[1] = uint8_t(character);
+    setPlayerCount(2);
+    place(2, 400 + across, GROUND_Y - 60);
+    makeComputerPlayer(1);
+    const int32_t before = playerHealth[2], ownBefore = playerHealth[1];
+    for (int frame = 0; frame < 120 && playerHealth[2] == before; ++frame) playFrame();
+    EXPECT_LT(playerHealth[2], before);
+    EXPECT_LE(ownBefore - playerHealth[1], before - playerHealth[2]);
+}
+INSTANTIATE_TEST_SUITE_P(EveryCharacter, HitsAtPointBlank,
+                         ::testing::Combine(::testing::Values(1, 2, 3, 4, 5), ::testing::Values(-15, 0, 10, 35)));
 
 TEST_F(FlatGround, NoShotAtAnOpponentOutOfSight) {
     place(2, 900, GROUND_Y - 60);   // 500 pixels away: beyond the viewport's half width
@@ -176,5 +195,69 @@ TEST_F(FlatGround, PressesOnlyItsOwnPlayersKeys) {
     }
     EXPECT_GT(seen.size(), 3u);
 }
+
+}  // namespace
+
+namespace {
+
+// What the aim reckons a shot worth against what the shot, fired, does: the shooter stands on flat
+// ground with a weapon that has rounds, the opponent on the same ground from stacked on him to
+// across half the view.
+struct Reckoned { int character, slot; double across; };
+
+class ShotsItValues : public FlatGround, public ::testing::WithParamInterface<Reckoned> {
+protected:
+    static constexpr double SHOOTER_X = 400;
+    void SetUp() override {
+        FlatGround::SetUp();
+        playerCharacter[1] = uint8_t(GetParam().character);
+        playerCharacter[2] = 3;                  // the toughest: no shot kills him
+        setPlayerCount(2);
+        playerWeaponSlot[1] = GetParam().slot;
+        ammo(1, ammoIndexOf(1, GetParam().slot)) = 10;
+    }
+    // Where both stand, settled on the ground for a few frames.
+    void standThem() {
+        place(1, SHOOTER_X, GROUND_Y - 60);
+        place(2, SHOOTER_X + GetParam().across, GROUND_Y - 60);
+        playerFacing[1] = 2;
+        for (int frame = 0; frame < 5; ++frame) {
+            runControls();
+            runFrame();
+        }
+    }
+    // The health one pull at the aim takes from the opponent within 100 frames.
+    static int32_t damageOfShotAt(float angle) {
+        playerAimAngle[1] = angle;
+        runControls();
+        runFrame();   // the aim marker follows the aim
+        const int32_t before = playerHealth[2];
+        press(keyFire[1]);
+        runControls();
+        release(keyFire[1]);
+        for (int frame = 0; frame < 100; ++frame) {
+            runFrame();
+            runControls();
+        }
+        return before - playerHealth[2];
+    }
+};
+
+TEST_P(ShotsItValues, HurtTheOpponentWhenFired) {
+    constexpr double WORTH_A_SHOT = 20;
+    int valued = 0;
+    for (float angle = 10; angle <= 180; angle += 20) {
+        standThem();
+        const double value = shotValue(sightOf(1), 1, GetParam().slot, angle, 2, 2, true);
+        if (value < WORTH_A_SHOT) continue;
+        ++valued;
+        EXPECT_GT(damageOfShotAt(angle), 0) << "aim " << angle << " reckoned worth " << value;
+    }
+    EXPECT_GT(valued, 0) << "no aim found worth a shot";
+}
+INSTANTIATE_TEST_SUITE_P(FirstWeapons, ShotsItValues,
+                         ::testing::Values(Reckoned{1, 1, 40}, Reckoned{1, 1, 100}, Reckoned{2, 1, 40}, Reckoned{3, 1, 30},
+                                           Reckoned{4, 1, 0}, Reckoned{4, 1, 20}, Reckoned{4, 1, 120}, Reckoned{5, 1, 10},
+                                           Reckoned{5, 1, 60}, Reckoned{5, 1, 130}, Reckoned{4, 5, 80}));
 
 }  // namespace

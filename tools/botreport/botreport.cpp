@@ -151,12 +151,65 @@ struct Tally {
     long decisions = 0;
     long slowerThan[2] = {};   // frames whose decision per computer player took more than 20 and 50 us
     long framesInSight = 0;     // the opponent alive in the computer player's viewport
+    long shots = 0, shotsThatHurt = 0;   // trigger pulls, and those the opponent lost health after
+    long roundsPickedUp = 0;    // times its rounds went up but for a respawn
+    long dryInSight = 0;        // the opponent in sight and the weapon in hand without rounds
+    long unarmedInSight = 0;    // ... and no rounds in any weapon
+    int deathsByOpponent = 0, deathsByNobody = 0;
 };
+
+// Where the figures of one match stand from frame to frame.
+struct Watch {
+    int32_t kills[3] = {};
+    int32_t rounds = 0;          // the computer player's rounds in all its weapons
+    int32_t otherHealth = 0;
+    bool botDead = false;
+    int lastShot = -1000000;     // frame of the latest trigger pull not yet seen to hurt
+};
+constexpr int HURT_WITHIN = 100;   // frames after a pull that a loss of health is put down to it
+
+// The tallies a frame adds, from how it left the players against how the frame before did.
+void countFrame(int frame, Watch& w, Tally& t) {
+    const bool otherAlive = playerDeathTimer[OTHER] == 0;
+    const bool inSight = otherAlive && boxInSight(sightOf(BOT), playerX[OTHER], playerY[OTHER], PLAYER_SIZE, PLAYER_SIZE);
+    const int32_t rounds = roundsLeft(BOT);
+    const bool botAlive = playerDeathTimer[BOT] == 0;
+    const bool fellOut = playerKills[BOT] < w.kills[BOT] && botAlive;
+    if (botAlive && !w.botDead && rounds < w.rounds) {
+        ++t.shots;
+        w.lastShot = frame;
+    }
+    if (botAlive && !w.botDead && !fellOut && rounds > w.rounds) ++t.roundsPickedUp;
+    if (otherAlive && playerHealth[OTHER] < w.otherHealth && frame - w.lastShot <= HURT_WITHIN) {
+        ++t.shotsThatHurt;
+        w.lastShot = -1000000;
+    }
+    if (!botAlive && !w.botDead && playerKills[BOT] >= w.kills[BOT]) {
+        if (playerKills[OTHER] > w.kills[OTHER]) ++t.deathsByOpponent;
+        else ++t.deathsByNobody;
+    }
+    for (int p = BOT; p <= OTHER; ++p) {
+        if (playerKills[p] > w.kills[p]) t.kills[p] += playerKills[p] - w.kills[p];
+        if (playerKills[p] < w.kills[p] && playerDeathTimer[p] == 0) ++t.falls[p];
+        if (playerKills[p] < w.kills[p] && playerDeathTimer[p] != 0) ++t.ownGoals[p];
+        w.kills[p] = playerKills[p];
+    }
+    if (inSight) {
+        ++t.framesInSight;
+        if (botAlive && roundsOf(BOT, playerWeaponSlot[BOT]) <= 0) ++t.dryInSight;
+        if (botAlive && rounds <= 0) ++t.unarmedInSight;
+    }
+    w.rounds = rounds;
+    w.otherHealth = playerHealth[OTHER];
+    w.botDead = !botAlive;
+}
 
 void playMatch(const Options& o, int match, Tally& t) {
     static uint8_t held[256];
     RandomPresser presser{uint32_t(2654435761u * (match + 1))};
-    int32_t lastKills[3] = {0, 0, 0};
+    Watch watch;
+    watch.rounds = roundsLeft(BOT);
+    watch.otherHealth = playerHealth[OTHER];
     for (int frame = 0; frame < o.minutes * FRAMES_PER_MINUTE; ++frame) {
         uint8_t keys[256] = {};
         const auto start = std::chrono::steady_clock::now();
@@ -175,15 +228,8 @@ void playMatch(const Options& o, int match, Tally& t) {
         std::memcpy(held, keys, sizeof held);
         runControls();
         runFrame();
-        for (int p = BOT; p <= OTHER; ++p) {
-            if (playerKills[p] > lastKills[p]) t.kills[p] += playerKills[p] - lastKills[p];
-            if (playerKills[p] < lastKills[p] && playerDeathTimer[p] == 0) ++t.falls[p];
-            if (playerKills[p] < lastKills[p] && playerDeathTimer[p] != 0) ++t.ownGoals[p];
-            lastKills[p] = playerKills[p];
-        }
+        countFrame(frame, watch, t);
         ++t.frames;
-        if (playerDeathTimer[OTHER] == 0 && boxInSight(sightOf(BOT), playerX[OTHER], playerY[OTHER], PLAYER_SIZE, PLAYER_SIZE))
-            ++t.framesInSight;
         if (!o.pictures.empty() && frame % PICTURE_EVERY == 0) {
             writeScreenshot(o.pictures + "/m" + std::to_string(match) + "_" + std::to_string(frame) + ".png");
             std::printf("frame %d bot %.0f %.0f h%d k%d  other %.0f %.0f h%d k%d\n", frame, playerX[BOT], playerY[BOT],
@@ -231,5 +277,13 @@ int main(int argc, char** argv) {
                 double(t.kills[BOT]) / o.matches, fewestKills, double(t.kills[OTHER]) / o.matches, t.wins, t.losses,
                 t.falls[BOT] / minutes, t.ownGoals[BOT], 1e6 * t.decisionSeconds / double(t.decisions), 1e6 * t.slowestDecision, t.slowerThan[0], t.frames, t.slowerThan[1],
                 100.0 * double(t.framesInSight) / double(t.frames));
+    const auto share = [](long part, long whole) { return whole ? 100.0 * double(part) / double(whole) : 0.0; };
+    std::printf("  where the time goes: opponent in sight %ld frames, %.0f per kill; shots %ld (%.1f per kill), "
+                "%.0f %% followed by damage to the opponent; in sight with the weapon in hand dry %.1f %%, with no "
+                "rounds at all %.1f %%, rounds picked up %.1f times a match; deaths: %d by the opponent, %d by its own shots, %d falls, %d by nobody's\n",
+                t.framesInSight, t.kills[BOT] ? double(t.framesInSight) / t.kills[BOT] : double(t.framesInSight),
+                t.shots, t.kills[BOT] ? double(t.shots) / t.kills[BOT] : double(t.shots), share(t.shotsThatHurt, t.shots),
+                share(t.dryInSight, t.framesInSight), share(t.unarmedInSight, t.framesInSight), double(t.roundsPickedUp) / o.matches, t.deathsByOpponent,
+                t.ownGoals[BOT], t.falls[BOT], t.deathsByNobody);
     return 0;
 }
