@@ -150,8 +150,9 @@ FrameChanges takeFrameChanges(ShownFrame& shown, const Surface& frame, const Pal
 // ---- the picture made on the processor
 
 // Output pixel i of length samples the (enlarged) frame at its middle. Linear filtering weighs the
-// two texels around that place, whose centres lie half a texel in, in 256ths as a renderer's
-// filter does; nearest takes the texel the place falls in. Texels past the edge are the edge's.
+// two texels around that place, whose centres lie half a texel in, in the nearest 256th as a
+// renderer's filter does; nearest takes the texel the place falls in. Texels past the edge are
+// the edge's.
 static ScaleAxis scaleAxis(int frameSize, int start, int length, int factor, bool linear) {
     ScaleAxis axis;
     const int divisor = linear ? factor : 1;
@@ -160,7 +161,7 @@ static ScaleAxis scaleAxis(int frameSize, int start, int length, int factor, boo
     for (int i = 0; i < length; ++i) {
         Tap tap{};
         if (linear) {
-            const int64_t at = int64_t(2 * i + 1) * texels * 256 / span - 128;
+            const int64_t at = (int64_t(2 * i + 1) * texels * 512 + span) / (2 * span) - 128;
             tap = Tap{frameOf(at >> 8), frameOf((at >> 8) + 1), int(at & 255)};
         } else {
             const int texel = frameOf(int64_t(2 * i + 1) * texels / span);
@@ -195,16 +196,14 @@ FrameScaler makeFrameScaler(ScaleMode mode, int frameWidth, int frameHeight, int
     return scaler;
 }
 
-// weight 256ths of the way from a to b, channel by channel, the step rounded towards b as a
-// renderer's filter rounds it.
+// weight 256ths of b and the rest of a, rounded to the nearest, channel by channel: red and blue
+// together, then green.
 static uint32_t mix(uint32_t a, uint32_t b, int weight) {
     if (weight == 0) return a;
-    auto channel = [weight](uint32_t from, uint32_t to, int shift) {
-        const int start = int(from >> shift & 0xFF), delta = int(to >> shift & 0xFF) - start;
-        const int step = delta > 0 ? (delta * weight + 255) >> 8 : (delta * weight) >> 8;
-        return uint32_t(start + step) << shift;
-    };
-    return 0xFF000000u | channel(a, b, 16) | channel(a, b, 8) | channel(a, b, 0);
+    const uint32_t keep = 256 - uint32_t(weight), take = uint32_t(weight);
+    const uint32_t redBlue = (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * take + 0x800080u) >> 8) & 0xFF00FFu;
+    const uint32_t green = (((a & 0xFF00u) * keep + (b & 0xFF00u) * take + 0x8000u) >> 8) & 0xFF00u;
+    return 0xFF000000u | redBlue | green;
 }
 
 // The output pixels of area, which lies inside the destination.

@@ -76,7 +76,7 @@ std::vector<int> blueAlong(const std::vector<uint32_t>& out, int start, int step
 }
 
 // Four frame pixels enlarged twice and filtered to nine, as 640 go to 1440 on full HD: the steps
-// between black and white are 184, 128 and 71 of 256 of the way, rounded towards the far pixel.
+// between black and white are 185, 128 and 71 of 256 of the way, rounded to the nearest.
 TEST(FrameComposition, SharpFiltersTheEnlargedFrameWithTheRenderersWeights) {
     const FrameScaler scaler = makeFrameScaler(ScaleMode::Sharp, 4, 4, 9, 9);
     ASSERT_EQ(scaler.layout.factor, 2);
@@ -85,7 +85,7 @@ TEST(FrameComposition, SharpFiltersTheEnlargedFrameWithTheRenderersWeights) {
         columns[size_t(i)] = i % 2 ? 0xFFFFFFFFu : 0xFF000000u;
         rows[size_t(i)] = (i / 4) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
     }
-    const std::vector<int> expected{0, 0, 184, 255, 127, 0, 71, 255, 255};
+    const std::vector<int> expected{0, 0, 184, 255, 128, 0, 71, 255, 255};
     composeWhole(scaler, columns.data(), out.data(), 9);
     EXPECT_EQ(blueAlong(out, 4 * 9, 1, 9), expected);
     composeWhole(scaler, rows.data(), out.data(), 9);
