@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // The largest rectangle of the frame's aspect that fits the output, centred.
 static Rect fitted(int frameWidth, int frameHeight, int outputWidth, int outputHeight) {
@@ -206,21 +209,63 @@ static uint32_t mix(uint32_t a, uint32_t b, int weight) {
     return 0xFF000000u | redBlue | green;
 }
 
-// The output pixels of area, which lies inside the destination.
+// Two filtered rows mixed down, four pixels at a time where the processor has SSE2.
+static void mixRows(const uint32_t* upper, const uint32_t* lower, int weight, uint32_t* to, int width) {
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i keep = _mm_set1_epi16(int16_t(256 - weight)), take = _mm_set1_epi16(int16_t(weight));
+    const __m128i half = _mm_set1_epi16(128), zero = _mm_setzero_si128();
+    auto mixed = [&](__m128i a, __m128i b) {   // eight channels of 16 bits: a * keep + b * take fits
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, take)), half), 8);
+    };
+    for (; x + 4 <= width; x += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x));
+        const __m128i low = mixed(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i high = mixed(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < width; ++x) to[x] = mix(upper[x], lower[x], weight);
+}
+
+// One frame row filtered across, for the output columns of area: kept while output rows below
+// take the same frame row (two to four of them at the usual sizes).
+struct FilteredRow {
+    int row = -1;
+    std::vector<uint32_t> pixels;
+};
+
+static const uint32_t* filteredRow(FilteredRow& kept, const FrameScaler& scaler, const Rect& area, int row,
+                                   const uint32_t* colours) {
+    if (kept.row == row) return kept.pixels.data();
+    kept.row = row;
+    kept.pixels.resize(size_t(area.right - area.left));
+    const Tap* across = scaler.across.taps.data() + (area.left - scaler.layout.destination.left);
+    const uint32_t* from = colours + size_t(row) * size_t(scaler.frameWidth);
+    for (size_t x = 0; x < kept.pixels.size(); ++x) kept.pixels[x] = mix(from[across[x].first], from[across[x].second], across[x].weight);
+    return kept.pixels.data();
+}
+
+// The output pixels of area, which lies inside the destination: each output row mixes the two
+// frame rows it takes, each filtered across first, as the renderer's filter does.
 static void composeArea(const FrameScaler& scaler, const Rect& area, const uint32_t* colours, uint32_t* out,
                         int outPitchPixels) {
-    const Rect& d = scaler.layout.destination;
-    const Tap* across = scaler.across.taps.data() - d.left;
+    FilteredRow kept[2];
+    const int width = area.right - area.left;
     for (int y = area.top; y < area.bottom; ++y) {
-        const Tap& down = scaler.down.taps[size_t(y - d.top)];
-        const uint32_t* upper = colours + size_t(down.first) * size_t(scaler.frameWidth);
-        const uint32_t* lower = colours + size_t(down.second) * size_t(scaler.frameWidth);
-        uint32_t* to = out + size_t(y) * size_t(outPitchPixels);
-        for (int x = area.left; x < area.right; ++x) {
-            const Tap& a = across[x];
-            const uint32_t top = mix(upper[a.first], upper[a.second], a.weight);
-            to[x] = down.weight ? mix(top, mix(lower[a.first], lower[a.second], a.weight), down.weight) : top;
+        const Tap& down = scaler.down.taps[size_t(y - scaler.layout.destination.top)];
+        // The row kept for the lower tap becomes the next upper one; the other slot takes the new row.
+        FilteredRow& upperSlot = kept[1].row == down.first ? kept[1] : kept[0];
+        FilteredRow& lowerSlot = &upperSlot == &kept[0] ? kept[1] : kept[0];
+        const uint32_t* upper = filteredRow(upperSlot, scaler, area, down.first, colours);
+        uint32_t* to = out + size_t(y) * size_t(outPitchPixels) + area.left;
+        if (!down.weight) {
+            std::copy(upper, upper + width, to);
+            continue;
         }
+        const uint32_t* lower = filteredRow(lowerSlot, scaler, area, down.second, colours);
+        mixRows(upper, lower, down.weight, to, width);
     }
 }
 
@@ -236,9 +281,21 @@ void composeWhole(const FrameScaler& scaler, const uint32_t* colours, uint32_t* 
 }
 
 constexpr int UPDATE_BAND = 32;   // output rows whose changes go to the window as one rectangle
+constexpr int WHOLE_BEYOND = 4;   // changes over more than a quarter of the frame: the picture is made whole
+
+// Changes over much of the frame (a match scrolling) are made at once: their parts would overlap.
+static bool changesMostly(const FrameScaler& scaler, const std::vector<Span>& spans) {
+    int64_t changed = 0;
+    for (const Span& span : spans) changed += span.end - span.first;
+    return changed * WHOLE_BEYOND > int64_t(scaler.frameWidth) * scaler.frameHeight;
+}
 
 std::vector<Rect> composeChanges(const FrameScaler& scaler, const std::vector<Span>& spans, const uint32_t* colours,
                                  uint32_t* out, int outPitchPixels) {
+    if (changesMostly(scaler, spans)) {
+        composeArea(scaler, scaler.layout.destination, colours, out, outPitchPixels);
+        return {scaler.layout.destination};
+    }
     const int bandCount = (scaler.outputHeight + UPDATE_BAND - 1) / UPDATE_BAND;
     std::vector<Rect> bands(size_t(bandCount), Rect{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
     for (const Span& span : spans) {

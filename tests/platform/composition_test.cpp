@@ -123,9 +123,9 @@ TEST(FrameComposition, IntegerAndNearestTakeWholePixelsAndLeaveBlackBars) {
     }
 }
 
-// Changed pixels here and there, a run and the corners: redoing the parts they reach gives the
-// picture made whole from the new frame, and every output pixel that changed lies in a rectangle
-// given for the window.
+// Changed pixels here and there, a run and the corners, or most of the frame at once: redoing
+// the parts they reach gives the picture made whole from the new frame, and every output pixel
+// that changed lies in a rectangle given for the window.
 TEST(FrameComposition, RedoneChangesMatchTheWholePictureAndAreAllGivenForTheWindow) {
     struct Case { const char* what; ScaleMode mode; int frameWidth, frameHeight, outputWidth, outputHeight; };
     const Case cases[] = {
@@ -144,34 +144,40 @@ TEST(FrameComposition, RedoneChangesMatchTheWholePictureAndAreAllGivenForTheWind
         auto convert = [&] {
             for (size_t i = 0; i < colours.size(); ++i) colours[i] = 0xFF000000u | frame.pixels[i] * 0x010101u;
         };
-        convert();
         const FrameScaler scaler = makeFrameScaler(c.mode, c.frameWidth, c.frameHeight, c.outputWidth, c.outputHeight);
         const size_t outputSize = size_t(c.outputWidth) * size_t(c.outputHeight);
         std::vector<uint32_t> before(outputSize), redone(outputSize), whole(outputSize);
-        composeWhole(scaler, colours.data(), before.data(), c.outputWidth);
         ShownFrame shown;
         takeFrameChanges(shown, frame.surface, frame.palette);
-
-        for (int i = 0; i < 300; ++i) frame.at(int(next() % uint32_t(c.frameWidth)), int(next() % uint32_t(c.frameHeight))) ^= 0x5A;
-        for (int x = 100; x < 160; ++x) frame.at(x, 200) ^= 0xFF;
-        frame.at(0, 0) ^= 0xFF;
-        frame.at(c.frameWidth - 1, c.frameHeight - 1) ^= 0xFF;
-        convert();
-        const FrameChanges changes = takeFrameChanges(shown, frame.surface, frame.palette);
-        ASSERT_FALSE(changes.whole) << c.what;
-        redone = before;
-        const std::vector<Rect> written = composeChanges(scaler, changes.spans, colours.data(), redone.data(), c.outputWidth);
-        composeWhole(scaler, colours.data(), whole.data(), c.outputWidth);
-        ASSERT_TRUE(redone == whole) << c.what;
-        for (int y = 0; y < c.outputHeight; ++y)
-            for (int x = 0; x < c.outputWidth; ++x) {
-                const size_t i = size_t(y) * size_t(c.outputWidth) + size_t(x);
-                if (before[i] == whole[i]) continue;
-                const bool given = std::any_of(written.begin(), written.end(), [x, y](const Rect& r) {
-                    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
-                });
-                ASSERT_TRUE(given) << c.what << ": " << x << "," << y;
+        for (const char* round : {"here and there", "most of the frame"}) {
+            convert();
+            composeWhole(scaler, colours.data(), before.data(), c.outputWidth);
+            if (round[0] == 'h') {
+                for (int i = 0; i < 300; ++i) frame.at(int(next() % uint32_t(c.frameWidth)), int(next() % uint32_t(c.frameHeight))) ^= 0x5A;
+                for (int x = 100; x < 160; ++x) frame.at(x, 200) ^= 0xFF;
+                frame.at(0, 0) ^= 0xFF;
+                frame.at(c.frameWidth - 1, c.frameHeight - 1) ^= 0xFF;
+            } else {
+                for (int y = 0; y < c.frameHeight * 3 / 5; ++y)
+                    for (int x = 0; x < c.frameWidth; ++x) frame.at(x, y) ^= 0x33;
             }
+            convert();
+            const FrameChanges changes = takeFrameChanges(shown, frame.surface, frame.palette);
+            ASSERT_FALSE(changes.whole) << c.what << ", " << round;
+            redone = before;
+            const std::vector<Rect> written = composeChanges(scaler, changes.spans, colours.data(), redone.data(), c.outputWidth);
+            composeWhole(scaler, colours.data(), whole.data(), c.outputWidth);
+            ASSERT_TRUE(redone == whole) << c.what << ", " << round;
+            for (int y = 0; y < c.outputHeight; ++y)
+                for (int x = 0; x < c.outputWidth; ++x) {
+                    const size_t i = size_t(y) * size_t(c.outputWidth) + size_t(x);
+                    if (before[i] == whole[i]) continue;
+                    const bool given = std::any_of(written.begin(), written.end(), [x, y](const Rect& r) {
+                        return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
+                    });
+                    ASSERT_TRUE(given) << c.what << ", " << round << ": " << x << "," << y;
+                }
+        }
     }
 }
 
