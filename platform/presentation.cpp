@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <numeric>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -290,27 +291,72 @@ static bool changesMostly(const FrameScaler& scaler, const std::vector<Span>& sp
     return changed * WHOLE_BEYOND > int64_t(scaler.frameWidth) * scaler.frameHeight;
 }
 
+// The output columns that a frame row's spans reach, added to reached.
+static void addReach(const ScaleAxis& across, const Span* first, const Span* end, std::vector<std::pair<int, int>>& reached) {
+    for (const Span* span = first; span != end; ++span) {
+        int left = INT_MAX, right = INT_MIN;
+        for (int x = span->first; x < span->end; ++x) {
+            left = std::min(left, across.reachFirst[size_t(x)]);
+            right = std::max(right, across.reachEnd[size_t(x)]);
+        }
+        if (left < right) reached.emplace_back(left, right);   // else pixels that shrinking leaves out
+    }
+}
+
+// Output pixels left to right of row y, each its own: the same mixes as composeArea's.
+static void composeSegment(const FrameScaler& scaler, int y, int left, int right, const uint32_t* colours, uint32_t* out,
+                           int outPitchPixels) {
+    const Rect& d = scaler.layout.destination;
+    const Tap& down = scaler.down.taps[size_t(y - d.top)];
+    const uint32_t* upper = colours + size_t(down.first) * size_t(scaler.frameWidth);
+    const uint32_t* lower = colours + size_t(down.second) * size_t(scaler.frameWidth);
+    const Tap* across = scaler.across.taps.data() - d.left;
+    uint32_t* to = out + size_t(y) * size_t(outPitchPixels);
+    for (int x = left; x < right; ++x) {
+        const Tap& a = across[x];
+        const uint32_t top = mix(upper[a.first], upper[a.second], a.weight);
+        to[x] = down.weight ? mix(top, mix(lower[a.first], lower[a.second], a.weight), down.weight) : top;
+    }
+}
+
+// Row by row of the output, the columns that the spans of the frame rows it takes reach: each
+// output pixel is made once however many changes reach it.
 std::vector<Rect> composeChanges(const FrameScaler& scaler, const std::vector<Span>& spans, const uint32_t* colours,
                                  uint32_t* out, int outPitchPixels) {
+    const Rect& d = scaler.layout.destination;
     if (changesMostly(scaler, spans)) {
-        composeArea(scaler, scaler.layout.destination, colours, out, outPitchPixels);
-        return {scaler.layout.destination};
+        composeArea(scaler, d, colours, out, outPitchPixels);
+        return {d};
     }
-    const int bandCount = (scaler.outputHeight + UPDATE_BAND - 1) / UPDATE_BAND;
-    std::vector<Rect> bands(size_t(bandCount), Rect{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
-    for (const Span& span : spans) {
-        Rect area{INT_MAX, scaler.down.reachFirst[size_t(span.row)], INT_MIN, scaler.down.reachEnd[size_t(span.row)]};
-        for (int x = span.first; x < span.end; ++x) {
-            area.left = std::min(area.left, scaler.across.reachFirst[size_t(x)]);
-            area.right = std::max(area.right, scaler.across.reachEnd[size_t(x)]);
+    std::vector<size_t> rowSpans(size_t(scaler.frameHeight) + 1, 0);   // row r's spans: rowSpans[r] to rowSpans[r + 1]
+    for (const Span& span : spans) ++rowSpans[size_t(span.row) + 1];
+    std::partial_sum(rowSpans.begin(), rowSpans.end(), rowSpans.begin());
+    auto addRow = [&](int row, std::vector<std::pair<int, int>>& reached) {
+        addReach(scaler.across, spans.data() + rowSpans[size_t(row)], spans.data() + rowSpans[size_t(row) + 1], reached);
+    };
+    std::vector<Rect> bands(size_t((scaler.outputHeight + UPDATE_BAND - 1) / UPDATE_BAND), Rect{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
+    auto compose = [&](int y, int left, int right) {
+        composeSegment(scaler, y, left, right, colours, out, outPitchPixels);
+        Rect& b = bands[size_t(y / UPDATE_BAND)];
+        b = Rect{std::min(b.left, left), std::min(b.top, y), std::max(b.right, right), std::max(b.bottom, y + 1)};
+    };
+    std::vector<std::pair<int, int>> reached;
+    for (int y = d.top; y < d.bottom; ++y) {
+        const Tap& down = scaler.down.taps[size_t(y - d.top)];
+        reached.clear();
+        addRow(down.first, reached);
+        if (down.weight) addRow(down.second, reached);
+        if (reached.empty()) continue;
+        std::sort(reached.begin(), reached.end());
+        std::pair<int, int> run = reached.front();
+        for (const auto& next : reached) {
+            if (next.first > run.second) {
+                compose(y, run.first, run.second);
+                run = next;
+            }
+            run.second = std::max(run.second, next.second);
         }
-        if (area.left >= area.right || area.top >= area.bottom) continue;   // a pixel that shrinking leaves out
-        composeArea(scaler, area, colours, out, outPitchPixels);
-        for (int band = area.top / UPDATE_BAND; band <= (area.bottom - 1) / UPDATE_BAND; ++band) {
-            Rect& b = bands[size_t(band)];
-            b = Rect{std::min(b.left, area.left), std::min(b.top, std::max(area.top, band * UPDATE_BAND)),
-                     std::max(b.right, area.right), std::max(b.bottom, std::min(area.bottom, (band + 1) * UPDATE_BAND))};
-        }
+        compose(y, run.first, run.second);
     }
     std::vector<Rect> written;
     for (const Rect& b : bands)
