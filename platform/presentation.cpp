@@ -291,16 +291,30 @@ static bool changesMostly(const FrameScaler& scaler, const std::vector<Span>& sp
     return changed * WHOLE_BEYOND > int64_t(scaler.frameWidth) * scaler.frameHeight;
 }
 
-// The output columns that a frame row's spans reach, added to reached.
-static void addReach(const ScaleAxis& across, const Span* first, const Span* end, std::vector<std::pair<int, int>>& reached) {
-    for (const Span* span = first; span != end; ++span) {
-        int left = INT_MAX, right = INT_MIN;
-        for (int x = span->first; x < span->end; ++x) {
-            left = std::min(left, across.reachFirst[size_t(x)]);
-            right = std::max(right, across.reachEnd[size_t(x)]);
+using Columns = std::pair<int, int>;   // output columns first to second (exclusive)
+
+// For each frame row, the output columns its spans reach, in order and merged: reach[rowReach[r]]
+// up to reach[rowReach[r + 1]]. Spans come in order, and so do the columns they reach.
+static void reachOfRows(const FrameScaler& scaler, const std::vector<Span>& spans, std::vector<Columns>& reach,
+                        std::vector<size_t>& rowReach) {
+    rowReach.assign(size_t(scaler.frameHeight) + 1, 0);
+    size_t next = 0;
+    for (int row = 0; row < scaler.frameHeight; ++row) {
+        rowReach[size_t(row)] = reach.size();
+        for (; next < spans.size() && spans[next].row == row; ++next) {
+            int left = INT_MAX, right = INT_MIN;
+            for (int x = spans[next].first; x < spans[next].end; ++x) {
+                left = std::min(left, scaler.across.reachFirst[size_t(x)]);
+                right = std::max(right, scaler.across.reachEnd[size_t(x)]);
+            }
+            if (left >= right) continue;   // pixels that shrinking leaves out
+            if (reach.size() > rowReach[size_t(row)] && left <= reach.back().second)
+                reach.back().second = std::max(reach.back().second, right);
+            else
+                reach.emplace_back(left, right);
         }
-        if (left < right) reached.emplace_back(left, right);   // else pixels that shrinking leaves out
     }
+    rowReach[size_t(scaler.frameHeight)] = reach.size();
 }
 
 // Output pixels left to right of row y, each its own: the same mixes as composeArea's.
@@ -319,7 +333,7 @@ static void composeSegment(const FrameScaler& scaler, int y, int left, int right
     }
 }
 
-// Row by row of the output, the columns that the spans of the frame rows it takes reach: each
+// Row by row of the output, the columns that the changes of the frame rows it takes reach: each
 // output pixel is made once however many changes reach it.
 std::vector<Rect> composeChanges(const FrameScaler& scaler, const std::vector<Span>& spans, const uint32_t* colours,
                                  uint32_t* out, int outPitchPixels) {
@@ -328,35 +342,33 @@ std::vector<Rect> composeChanges(const FrameScaler& scaler, const std::vector<Sp
         composeArea(scaler, d, colours, out, outPitchPixels);
         return {d};
     }
-    std::vector<size_t> rowSpans(size_t(scaler.frameHeight) + 1, 0);   // row r's spans: rowSpans[r] to rowSpans[r + 1]
-    for (const Span& span : spans) ++rowSpans[size_t(span.row) + 1];
-    std::partial_sum(rowSpans.begin(), rowSpans.end(), rowSpans.begin());
-    auto addRow = [&](int row, std::vector<std::pair<int, int>>& reached) {
-        addReach(scaler.across, spans.data() + rowSpans[size_t(row)], spans.data() + rowSpans[size_t(row) + 1], reached);
-    };
+    std::vector<Columns> reach;
+    std::vector<size_t> rowReach;
+    reachOfRows(scaler, spans, reach, rowReach);
     std::vector<Rect> bands(size_t((scaler.outputHeight + UPDATE_BAND - 1) / UPDATE_BAND), Rect{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
-    auto compose = [&](int y, int left, int right) {
-        composeSegment(scaler, y, left, right, colours, out, outPitchPixels);
+    auto compose = [&](int y, const Columns& run) {
+        composeSegment(scaler, y, run.first, run.second, colours, out, outPitchPixels);
         Rect& b = bands[size_t(y / UPDATE_BAND)];
-        b = Rect{std::min(b.left, left), std::min(b.top, y), std::max(b.right, right), std::max(b.bottom, y + 1)};
+        b = Rect{std::min(b.left, run.first), std::min(b.top, y), std::max(b.right, run.second), std::max(b.bottom, y + 1)};
     };
-    std::vector<std::pair<int, int>> reached;
     for (int y = d.top; y < d.bottom; ++y) {
         const Tap& down = scaler.down.taps[size_t(y - d.top)];
-        reached.clear();
-        addRow(down.first, reached);
-        if (down.weight) addRow(down.second, reached);
-        if (reached.empty()) continue;
-        std::sort(reached.begin(), reached.end());
-        std::pair<int, int> run = reached.front();
-        for (const auto& next : reached) {
-            if (next.first > run.second) {
-                compose(y, run.first, run.second);
-                run = next;
+        const Columns *upper = reach.data() + rowReach[size_t(down.first)], *upperEnd = reach.data() + rowReach[size_t(down.first) + 1];
+        const Columns *lower = reach.data() + rowReach[size_t(down.second)], *lowerEnd = reach.data() + rowReach[size_t(down.second) + 1];
+        if (!down.weight) lower = lowerEnd;
+        if (upper == upperEnd && lower == lowerEnd) continue;
+        // The two rows' columns merged in order, runs that touch made one.
+        Columns run{INT_MIN, INT_MIN};
+        while (upper != upperEnd || lower != lowerEnd) {
+            const Columns& next = lower == lowerEnd || (upper != upperEnd && upper->first <= lower->first) ? *upper++ : *lower++;
+            if (next.first <= run.second) {
+                run.second = std::max(run.second, next.second);
+                continue;
             }
-            run.second = std::max(run.second, next.second);
+            if (run.first < run.second) compose(y, run);
+            run = next;
         }
-        compose(y, run.first, run.second);
+        compose(y, run);
     }
     std::vector<Rect> written;
     for (const Rect& b : bands)
