@@ -31,6 +31,7 @@ constexpr double ROPE_MIN_LIFT = 90;        // a hook nearer above than this is 
 constexpr int BOLD_AFTER_FRAMES = 40;
 constexpr double GOAL_FOOTING = 8, FIGHT_FOOTING = 24;   // how near the goal across is near enough
 constexpr double NEAREST_FIGHT = 30, FURTHEST_FIGHT = 150, FIGHT_STEP = 20;   // the distances it may fight at
+constexpr double DODGING_FIGHT = 90;
 constexpr double MIN_SHOT_VALUE = 4;        // health a shot must be reckoned to take to be worth a round
 constexpr double AIM_TURN_DEGREES = 60;     // a shot this far from the aim in hand is worth half as much
 constexpr double CHANCE_SHARE = 0.5;        // a chance shot worth this much of the best is taken
@@ -81,6 +82,7 @@ struct Bot {
     int reactionFrames = 0;
     int seen[PLAYER_SLOTS] = {};        // frames each other player has been in sight in a row
     int fearedFrames = 0;               // frames something to run from has been in sight
+    int incomingFrames = 0;             // frames an opponent's shot has been seen coming at it
     Danger fear;                        // what the bot runs from, and for how many frames more
     int fearLeft = 0;
     int target = 0;                     // the opponent noticed
@@ -265,6 +267,35 @@ static void noteShotsAtIt(Bot& b, int p, const Sight& s) {
         }
         return;
     }
+}
+
+// An opponent's shot in sight that would touch the bot within a few frames, flown ahead in a
+// straight line pulled down by gravity.
+static bool shotIncoming(int p, const Sight& s) {
+    constexpr int LOOKAHEAD = 15, CHECKS = 12;   // frames flown ahead, shots looked at a frame
+    const double gravity = speedFactor * speedFactor * PROJECTILE_GRAVITY;
+    int looked = 0;
+    for (int i = nextLiveSlot(1); i <= PROJECTILE_SLOTS && looked < CHECKS; i = nextLiveSlot(i + 1)) {
+        const int kind = projectileKind[i], owner = projectileOwner[i];
+        if (isEffect(kind) || owner == p || owner < 1 || owner > MAX_PLAYERS || kindHitDamage[kind] <= 0) continue;
+        if (!boxInSight(s, projectileX[i], projectileY[i], 30, 30)) continue;
+        ++looked;
+        double x = projectileX[i], y = projectileY[i], velY = projectileVelY[i];
+        for (int frame = 0; frame < LOOKAHEAD; ++frame) {
+            x += projectileVelX[i];
+            y += velY;
+            if (fallsUnderGravity(kind)) velY += gravity;
+            if (inHitBox(x, y, playerX[p], playerY[p])) return true;
+        }
+    }
+    return false;
+}
+
+// A shot on its way noticed (after a reaction time), the bot on its feet jumps over it.
+static void dodge(Bot& b, int p, const Sight& s, BotActions& a) {
+    b.incomingFrames = shotIncoming(p, s) ? b.incomingFrames + 1 : 0;
+    if (b.incomingFrames >= b.reactionFrames && b.move == Move::Walk && !ropeAttached[p] && groundBelow(s, p))
+        hold(a, ACTION_JUMP);
 }
 
 static bool bold(const Bot& b) { return b.frame - b.lastShotAtIt > BOLD_AFTER_FRAMES; }
@@ -635,10 +666,12 @@ static double slotWorth(Bot& b, int p, int slot, double distance) {
     return weaponPotential(p, slot, distance, bold(b));
 }
 
-// The distance across where the weapon in hand does the most, the nearest of equals.
+// The distance across where the weapon in hand does the most, the nearest of equals; against
+// an opponent who shoots back, no nearer than his shots take time to dodge.
 static double fightDistance(Bot& b, int p) {
-    double best = NEAREST_FIGHT, bestWorth = 0;
-    for (double d = NEAREST_FIGHT; d <= FURTHEST_FIGHT; d += FIGHT_STEP) {
+    const double nearest = bold(b) ? NEAREST_FIGHT : DODGING_FIGHT;
+    double best = nearest, bestWorth = 0;
+    for (double d = nearest; d <= FURTHEST_FIGHT; d += FIGHT_STEP) {
         const double worth = slotWorth(b, p, playerWeaponSlot[p], d);
         if (worth > bestWorth) {
             bestWorth = worth;
@@ -769,6 +802,7 @@ BotActions decideBotActions(int p) {
         b.firing = false;
         if (b.move == Move::Walk && !ropeAttached[p]) aimToward(p, IDLE_AIM, a);
     }
+    dodge(b, p, s, a);
     chooseWeapon(b, p, a);
     b.last = a;
     return a;

@@ -132,6 +132,33 @@ TEST_F(FlatGround, MovesAwayFromALiveNuke) {
     }
 }
 
+// An opponent's bullet flying at the bot from either side, the opponent himself out of sight:
+// the bot gets out of its way and keeps its health.
+TEST_F(FlatGround, JumpsOverAShotComingAtIt) {
+    for (const int side : {1, -1}) {
+        SCOPED_TRACE(side);
+        SetUp();
+        giveCharactersPictures();
+        floorAt(GROUND_Y);
+        setPlayerCount(2);
+        place(1, 400, GROUND_Y - 60);
+        place(2, 1100, 40);
+        makeComputerPlayer(1);
+        for (int frame = 0; frame < 5; ++frame) playFrame();   // settled on the ground
+        const int32_t before = playerHealth[1];
+        place(1, KIND_PISTOL_BULLET, 420 + side * 150, GROUND_Y - 70, -side * 10.0, 0, 2);
+        double highest = playerY[1];
+        for (int frame = 0; frame < 40; ++frame) {
+            playFrame();
+            highest = std::min(highest, playerY[1]);
+        }
+        EXPECT_EQ(playerHealth[1], before);
+        EXPECT_LT(highest, GROUND_Y - 80);
+        TearDown();
+    }
+    SetUp();
+}
+
 // The same match from the same start twice: the same actions, frame by frame.
 class TwoBotsMatch : public BotFixture {
 protected:

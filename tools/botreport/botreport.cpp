@@ -121,11 +121,11 @@ bool launch(const Options& o, int match) {
     screenHeight = 480;
     killLimit = 0;            // the report ends the match itself
     timeLimitMinutes = 0;
-    seedRandom(uint32_t(7919 * match + 17));
     resetGameData();
     levelNumber = uint8_t(o.level);
     setUpDisplay(nullptr, 1, screenWidth, screenHeight, matchPictures(levelNumber));
     if (!levelSurface || !backBuffer) return false;
+    seedRandom(uint32_t(7919 * match + 17));   // after the display's set-up, which seeds it from the clock
     menuActive = 0;
     matchGameSpeed = gameSpeedSetting;
     computeSpeedTables();
@@ -137,7 +137,7 @@ bool launch(const Options& o, int match) {
     playerCharacter[OTHER] = uint8_t(o.otherCharacter ? o.otherCharacter : otherInTurn);
     for (int p = 1; p <= MAX_PLAYERS; ++p) playerHealth[p] = fullHealthOf(p);
     stopComputerPlayers();
-    const uint32_t tick = getTickCount();
+    const uint32_t tick = getTickCount() + uint32_t(match);   // the clock alone is the same for the nth match of every run
     startComputerPlayer(BOT, tick, o.skill);
     if (o.against == Opponent::Bot) startComputerPlayer(OTHER, tick, o.otherSkill);
     return true;
@@ -151,6 +151,7 @@ struct Tally {
     long decisions = 0;
     long slowerThan[2] = {};   // frames whose decision per computer player took more than 20 and 50 us
     long framesInSight = 0;     // the opponent alive in the computer player's viewport
+    long framesLost = 0, timesFound = 0;   // out of that viewport (alive or not), and how often seen again
     long shots = 0, shotsThatHurt = 0;   // trigger pulls, and those the opponent lost health after
     long roundsPickedUp = 0;    // times its rounds went up but for a respawn
     long dryInSight = 0;        // the opponent in sight and the weapon in hand without rounds
@@ -165,6 +166,7 @@ struct Watch {
     int32_t otherHealth = 0;
     bool botDead = false;
     int lastShot = -1000000;     // frame of the latest trigger pull not yet seen to hurt
+    long lostFor = 0;            // frames since the opponent was last in sight
 };
 constexpr int HURT_WITHIN = 100;   // frames after a pull that a loss of health is put down to it
 
@@ -194,6 +196,11 @@ void countFrame(int frame, Watch& w, Tally& t) {
         if (playerKills[p] < w.kills[p] && playerDeathTimer[p] != 0) ++t.ownGoals[p];
         w.kills[p] = playerKills[p];
     }
+    if (inSight && w.lostFor > 0) {
+        t.framesLost += w.lostFor;
+        ++t.timesFound;
+    }
+    w.lostFor = inSight ? 0 : w.lostFor + 1;
     if (inSight) {
         ++t.framesInSight;
         if (botAlive && roundsOf(BOT, playerWeaponSlot[BOT]) <= 0) ++t.dryInSight;
@@ -237,6 +244,7 @@ void playMatch(const Options& o, int match, Tally& t) {
                         playerKills[OTHER]);
         }
     }
+    t.framesLost += watch.lostFor;   // a search the match's end cut off counts, though it found nothing
     if (playerKills[BOT] > playerKills[OTHER]) ++t.wins;
     if (playerKills[BOT] < playerKills[OTHER]) ++t.losses;
 }
@@ -278,10 +286,12 @@ int main(int argc, char** argv) {
                 t.falls[BOT] / minutes, t.ownGoals[BOT], 1e6 * t.decisionSeconds / double(t.decisions), 1e6 * t.slowestDecision, t.slowerThan[0], t.frames, t.slowerThan[1],
                 100.0 * double(t.framesInSight) / double(t.frames));
     const auto share = [](long part, long whole) { return whole ? 100.0 * double(part) / double(whole) : 0.0; };
-    std::printf("  where the time goes: opponent in sight %ld frames, %.0f per kill; shots %ld (%.1f per kill), "
+    std::printf("  where the time goes: opponent in sight %ld frames, %.0f per kill, out of sight %.0f frames for each time "
+                "seen again (%ld times); shots %ld (%.1f per kill), "
                 "%.0f %% followed by damage to the opponent; in sight with the weapon in hand dry %.1f %%, with no "
                 "rounds at all %.1f %%, rounds picked up %.1f times a match; deaths: %d by the opponent, %d by its own shots, %d falls, %d by nobody's\n",
                 t.framesInSight, t.kills[BOT] ? double(t.framesInSight) / t.kills[BOT] : double(t.framesInSight),
+                double(t.framesLost) / double(std::max(1L, t.timesFound)), t.timesFound,
                 t.shots, t.kills[BOT] ? double(t.shots) / t.kills[BOT] : double(t.shots), share(t.shotsThatHurt, t.shots),
                 share(t.dryInSight, t.framesInSight), share(t.unarmedInSight, t.framesInSight), double(t.roundsPickedUp) / o.matches, t.deathsByOpponent,
                 t.ownGoals[BOT], t.falls[BOT], t.deathsByNobody);
