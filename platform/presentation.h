@@ -1,5 +1,6 @@
-// How a frame is laid on the screen and when the next flip is due: the SDL backend's arithmetic,
-// kept free of SDL so it can be checked without a display.
+// How a frame is laid on the screen, when the next flip is due, what changed since the frame last
+// shown and the picture made on the processor: the SDL backend's arithmetic, kept free of SDL so
+// it can be checked without a display.
 #pragma once
 #include "platform/backend.h"
 #include "platform/display.h"
@@ -78,7 +79,7 @@ struct FrameScaler {
 FrameScaler makeFrameScaler(ScaleMode mode, int frameWidth, int frameHeight, int outputWidth, int outputHeight);
 // The whole output from the frame's colours (frameWidth 0xAARRGGBB pixels a row), bars black.
 void composeWhole(const FrameScaler& scaler, const uint32_t* colours, uint32_t* out, int outPitchPixels);
-// The output pixels that the changed spans reach; gives the output rectangles written, at most
-// one for each band of output rows.
+// The output pixels that the changed spans reach (the whole destination where they cover much of
+// the frame); gives the output rectangles written, at most one for each band of output rows.
 std::vector<Rect> composeChanges(const FrameScaler& scaler, const std::vector<Span>& spans, const uint32_t* colours,
                                  uint32_t* out, int outPitchPixels);
