@@ -26,6 +26,13 @@ int32_t roundsOf(int p, int slot) {
 
 static int flightKind(int p, int slot) { return flightKindOf(int8_t(weaponKindOf(p, slot)), int8_t(p)); }
 
+// What a piece hurts in all: pieces that last a while lie about and hurt in every frame they
+// touch, for about half their time.
+static int lingeringDamage(int kind) {
+    constexpr int LONGEST_TOUCH = 30;
+    return kindInfo(kind).damage * std::clamp(kindInfo(kind).fuse.base / 2, 1, LONGEST_TOUCH);
+}
+
 // What a kind's recipes throw about, by the damage of all they spawn at once (the mean of the
 // two kinds where a spawn picks one of two).
 static int recipeSplash(const Recipe* recipe) {
@@ -34,9 +41,9 @@ static int recipeSplash(const Recipe* recipe) {
     for (const RecipeAction& a : recipe->actions) {
         const bool spawns = a.act == RecipeAct::Spawn || a.act == RecipeAct::SpawnOwnerless || a.act == RecipeAct::SpawnUnlessOneIn;
         if (!spawns || a.mode == SPAWN_CARRY) continue;   // carried pieces fly on, away from the shooter
-        const int other = a.otherKind != KIND_NONE ? kindInfo(a.otherKind).damage : kindInfo(a.kind).damage;
+        const int other = a.otherKind != KIND_NONE ? lingeringDamage(a.otherKind) : lingeringDamage(a.kind);
         const int thrownFar = a.mode == SPAWN_BURST ? BURST_SHARE_DIVISOR : 1;   // a burst flings them wide
-        damage += a.count * (kindInfo(a.kind).damage + other) / 2 / thrownFar;
+        damage += a.count * (lingeringDamage(a.kind) + other) / 2 / thrownFar;
     }
     return std::max(damage, 0);
 }
@@ -84,6 +91,13 @@ double burstOnShooter(int kind, double distance) {
     return 0.5 * splash * splashShare(splash, distance);
 }
 
+// A shot that does not steer, out of sight to a side or below and flying on away from it, never
+// comes back to what the bot sees.
+static bool goneForGood(const Sight& sight, const Shot& shot) {
+    return (shot.x > sight.right && shot.velX >= 0) || (shot.x + 30 < sight.left && shot.velX <= 0) ||
+           (shot.y > sight.bottom && shot.velY >= 0);
+}
+
 double shotValue(const Sight& sight, int p, int slot, float angle, uint8_t facing, int target, bool bold) {
     const int kind = flightKind(p, slot);
     const int pull = projectilesPerPull(weaponKindOf(p, slot));
@@ -95,6 +109,7 @@ double shotValue(const Sight& sight, int p, int slot, float angle, uint8_t facin
     const double gravity = speedFactor * speedFactor * PROJECTILE_GRAVITY;
     int32_t timer = fuseFrames(kind);
     const bool hasFuse = timer != 0 && kindInfo(kind).onFuse;
+    const bool steers = steersNow(kind, 0) || steersNow(kind, 1);
     const auto value = [&](const Recipe* recipe, Burst where) {
         return burstValue(kind, recipe, shot.x, shot.y, p, target, where, bold, pull);
     };
@@ -104,6 +119,7 @@ double shotValue(const Sight& sight, int p, int slot, float angle, uint8_t facin
         if (shot.x < 40 || shot.y < 40 || shot.x > levelWidth - 40 || shot.y > levelHeight - 40) return 0;
         if (steersNow(kind, timer)) steerVelocity(kind, shot.x - (tx + 35), shot.y - (ty + 25), shot.velX, shot.velY);
         if (falls) shot.velY += gravity;
+        if (!steers && goneForGood(sight, shot)) return 0;
         if (timer != 0 && --timer == 0 && hasFuse) return value(kindInfo(kind).onFuse, Burst::InAir);
         if (inHitBox(shot.x, shot.y, playerX[p], playerY[p])) return 0;     // it would hurt the shooter
         const bool touches = inHitBox(shot.x, shot.y, tx, ty);

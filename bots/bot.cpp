@@ -117,6 +117,7 @@ struct Bot {
     double aimError = 0;
     int wantedSlot = 1;
     int weaponFrames = 0;
+    int weaponTarget = 0;               // the opponent in sight when the weapon was last chosen
     double reach[WEAPON_SLOTS + 1] = {};   // of each slot's shot, once worked out
     BotActions last;
     int frame = 0;                      // frames since the match started
@@ -682,9 +683,11 @@ static double fightDistance(Bot& b, int p) {
 }
 
 static void chooseWeapon(Bot& b, int p, BotActions& a) {
-    // In a fight the sweep tells which weapon has a shot; the weapons are weighed afresh only
-    // out of one, or when the one wanted runs dry.
-    if ((++b.weaponFrames >= WEAPON_THINK_FRAMES && !b.target) || roundsOf(p, b.wantedSlot) <= 0) {
+    // In a fight the sweep tells which weapon has a shot; the weapons are weighed afresh when an
+    // opponent is first noticed, now and then out of one, or when the one wanted runs dry.
+    const bool noticedNow = b.target != 0 && b.weaponTarget == 0;
+    b.weaponTarget = b.target;
+    if ((++b.weaponFrames >= WEAPON_THINK_FRAMES && !b.target) || noticedNow || roundsOf(p, b.wantedSlot) <= 0) {
         b.weaponFrames = 0;
         const double distance = acrossToTarget(b, p);
         int best = 0;
@@ -719,6 +722,8 @@ static int nextArmedSlot(int p, int from) {
 static void sweepEnded(Bot& b, int p) {
     const bool found = b.sweepScore > 0;
     const int hand = playerWeaponSlot[p];
+    // Slots by their place in the round after the one in hand.
+    const auto place = [hand](int slot) { return (slot - hand + WEAPON_SLOTS) % WEAPON_SLOTS; };
     if (b.sweepSlot == 0 || b.sweepSlot == hand) {
         b.aimFound = found;
         b.bestValue = b.sweepValue;
@@ -726,7 +731,7 @@ static void sweepEnded(Bot& b, int p) {
     } else {
         if (found) b.wantedSlot = b.sweepSlot;
         const int next = nextArmedSlot(p, b.sweepSlot);
-        b.sweepSlot = found || next == 0 || (next <= b.sweepSlot && b.sweepSlot > hand) ? 0 : next;
+        b.sweepSlot = found || next == 0 || place(next) <= place(b.sweepSlot) ? 0 : next;
     }
     if (found && std::abs(b.sweepAngle - b.aimAngle) > 2.5f) {
         b.aimAngle = b.sweepAngle;
@@ -806,6 +811,11 @@ BotActions decideBotActions(int p) {
     chooseWeapon(b, p, a);
     b.last = a;
     return a;
+}
+
+BotFightState botFightState(int p) {
+    const Bot& b = bots[p];
+    return {b.active && b.target != 0, b.move != Move::Walk, b.target != 0 && b.aimFound};
 }
 
 void computerPlayerKeys(uint8_t keys[256]) {

@@ -27,5 +27,11 @@ void startComputerPlayer(int player, uint32_t launchTick, int skill);
 void stopComputerPlayers();
 // One computer player's actions for the coming frame; its own state moves on by one frame.
 BotActions decideBotActions(int player);
+// What a computer player made of the fight in its last frame, for the report: whether it had
+// noticed an opponent, was on the rope, and had found a shot at him.
+struct BotFightState {
+    bool opponentNoticed = false, onRope = false, shotFound = false;
+};
+BotFightState botFightState(int player);
 // The input source: every computer player's held actions, as its bound keys OR-ed into keys.
 void computerPlayerKeys(uint8_t keys[256]);

@@ -154,6 +154,7 @@ struct Tally {
     long framesLost = 0, timesFound = 0;   // out of that viewport (alive or not), and how often seen again
     long shots = 0, shotsThatHurt = 0;   // trigger pulls, and those the opponent lost health after
     long roundsPickedUp = 0;    // times its rounds went up but for a respawn
+    long noticed = 0, noticedOnRope = 0, noticedWithShot = 0;   // frames it had noticed an opponent
     long dryInSight = 0;        // the opponent in sight and the weapon in hand without rounds
     long unarmedInSight = 0;    // ... and no rounds in any weapon
     int deathsByOpponent = 0, deathsByNobody = 0;
@@ -195,6 +196,12 @@ void countFrame(int frame, Watch& w, Tally& t) {
         if (playerKills[p] < w.kills[p] && playerDeathTimer[p] == 0) ++t.falls[p];
         if (playerKills[p] < w.kills[p] && playerDeathTimer[p] != 0) ++t.ownGoals[p];
         w.kills[p] = playerKills[p];
+    }
+    const BotFightState fight = botFightState(BOT);
+    if (fight.opponentNoticed) {
+        ++t.noticed;
+        t.noticedOnRope += fight.onRope;
+        t.noticedWithShot += fight.shotFound;
     }
     if (inSight && w.lostFor > 0) {
         t.framesLost += w.lostFor;
@@ -289,11 +296,13 @@ int main(int argc, char** argv) {
     std::printf("  where the time goes: opponent in sight %ld frames, %.0f per kill, out of sight %.0f frames for each time "
                 "seen again (%ld times); shots %ld (%.1f per kill), "
                 "%.0f %% followed by damage to the opponent; in sight with the weapon in hand dry %.1f %%, with no "
-                "rounds at all %.1f %%, rounds picked up %.1f times a match; deaths: %d by the opponent, %d by its own shots, %d falls, %d by nobody's\n",
+                "rounds at all %.1f %%, rounds picked up %.1f times a match; opponent noticed %ld frames, %.0f %% of them on the "
+                "rope, %.0f %% with a shot found; deaths: %d by the opponent, %d by its own shots, %d falls, %d by nobody's\n",
                 t.framesInSight, t.kills[BOT] ? double(t.framesInSight) / t.kills[BOT] : double(t.framesInSight),
                 double(t.framesLost) / double(std::max(1L, t.timesFound)), t.timesFound,
                 t.shots, t.kills[BOT] ? double(t.shots) / t.kills[BOT] : double(t.shots), share(t.shotsThatHurt, t.shots),
-                share(t.dryInSight, t.framesInSight), share(t.unarmedInSight, t.framesInSight), double(t.roundsPickedUp) / o.matches, t.deathsByOpponent,
+                share(t.dryInSight, t.framesInSight), share(t.unarmedInSight, t.framesInSight), double(t.roundsPickedUp) / o.matches, t.noticed, share(t.noticedOnRope, t.noticed),
+                share(t.noticedWithShot, t.noticed), t.deathsByOpponent,
                 t.ownGoals[BOT], t.falls[BOT], t.deathsByNobody);
     return 0;
 }
