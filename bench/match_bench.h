@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/messages.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct MatchSnapshot {
     int32_t health[PLAYER_SLOTS], deathTimer[PLAYER_SLOTS];
     double gx[GHOST_COUNT + 1], gy[GHOST_COUNT + 1];
     int32_t ghosts;
+    uint32_t randomState;
 };
 inline MatchSnapshot matchSnapshot;
 
@@ -66,18 +68,53 @@ inline void takeMatchSnapshot() {
                                levelSurface->pixels + size_t(levelSurface->pitch) * levelSurface->height);
     copyMatchState(true);
     matchSnapshot.ghosts = ghostTimer;
+    matchSnapshot.randomState = randomGeneratorState();
 }
 
-// Back to the snapshot, at a timing frame `sinceTiming` ms after the last at 25 ms a frame.
-inline void restoreMatchSnapshot(uint32_t sinceTiming, uint32_t periodicTick) {
-    std::memcpy(levelSurface->pixels, matchSnapshot.level.data(), matchSnapshot.level.size());
+inline size_t levelBytes() { return size_t(levelSurface->pitch) * size_t(levelSurface->height); }
+
+// Everything but the level back to the snapshot, the random generator too, so that every
+// iteration runs the very same frame; a timing frame `sinceTiming` ms after the last at 25 ms a frame.
+inline void restoreMatchStateOnly(uint32_t sinceTiming, uint32_t periodicTick) {
     copyMatchState(false);
+    seedRandom(matchSnapshot.randomState);
     ghostTimer = matchSnapshot.ghosts;
     for (int p = 1; p <= playerCount; ++p) updateCamera(p);
     speedFactor = previousSpeedFactor = 1.0f;
     timingFrameCount = 1;
     lastTimingTick = headlessClock() - sinceTiming;
     lastPeriodicTick = periodicTick;
+}
+
+// Back to the snapshot, the whole level rewritten.
+inline void restoreMatchSnapshot(uint32_t sinceTiming, uint32_t periodicTick) {
+    std::memcpy(levelSurface->pixels, matchSnapshot.level.data(), levelBytes());
+    restoreMatchStateOnly(sinceTiming, periodicTick);
+}
+
+// The stretches of the level a frame changed, in whole cache lines: bytes [first, end).
+struct LevelRun {
+    size_t first, end;
+    bool operator==(const LevelRun&) const = default;
+};
+constexpr size_t CACHE_LINE = 64;
+
+inline std::vector<LevelRun> levelRunsChanged() {
+    std::vector<LevelRun> runs;
+    const uint8_t* now = levelSurface->pixels;
+    const uint8_t* was = matchSnapshot.level.data();
+    for (size_t at = 0, size = levelBytes(); at < size; at += CACHE_LINE) {
+        const size_t line = std::min(CACHE_LINE, size - at);
+        if (std::memcmp(now + at, was + at, line) == 0) continue;
+        if (!runs.empty() && runs.back().end == at) runs.back().end = at + line;
+        else runs.push_back({at, at + line});
+    }
+    return runs;
+}
+
+inline void restoreLevelRuns(const std::vector<LevelRun>& runs) {
+    for (const LevelRun& run : runs)
+        std::memcpy(levelSurface->pixels + run.first, matchSnapshot.level.data() + run.first, run.end - run.first);
 }
 
 // The match display at W x H on level 1 with characters 1 to `players`; false without the assets.

@@ -1,7 +1,14 @@
 // The worst match frame: four players at 1024 x 768, the pool full with a mix of kinds (black
 // holes among them), 49 items falling, the ghost swarm and rain, beside memcpy of the screen's bytes.
-// Every iteration starts from the same state, and runs the periodic update too.
+// Every iteration runs the very same frame, the periodic update too, from the same state.
+//
+// In a game one frame's viewports are much the next one's, so the level rows they read are still
+// in the cache. BM_WorstFrame restores (untimed) only the level bytes the frame changed, so the rest
+// stays as warm as the last frame left it; BM_WorstFrameColdLevel rewrites the whole 3 MB level
+// before each frame, as the first figures were taken, and so reads far more of it from memory.
 #include "match_bench.h"
+#include <functional>
+#include <numeric>
 
 namespace {
 
@@ -42,9 +49,60 @@ bool setUpMatch() {
 }
 
 // A timing frame whose periodic update is due, at 25 ms a frame.
-void restore() { restoreMatchSnapshot(25, 0); }
+constexpr uint32_t SINCE_TIMING = 25, PERIODIC_TICK = 0;
+void restore() { restoreMatchSnapshot(SINCE_TIMING, PERIODIC_TICK); }
+
+void wholeFrame() { runFrame(); }
+
+// The weapons' share of that frame: the projectile and item updates and the periodic update.
+void weaponsOnly() {
+    updateProjectiles();
+    updateItems();
+    periodicUpdate();
+}
+
+// The stretches of the level `body` changes from the snapshot. Empty with an error when a second
+// run changes others: the frame would then not be the same every time, and restoring them would
+// not serve.
+std::vector<LevelRun> runsChangedBy(void (*body)(), benchmark::State& state) {
+    restore();
+    body();
+    std::vector<LevelRun> runs = levelRunsChanged();
+    restore();
+    body();
+    const bool same = levelRunsChanged() == runs;
+    restore();
+    if (!same) state.SkipWithError("the frame is not the same every time");
+    return same ? runs : std::vector<LevelRun>{};
+}
+
+void runWarm(benchmark::State& state, void (*body)()) {
+    if (!setUpMatch()) {
+        state.SkipWithError("no level picture: build the assets first");
+        return;
+    }
+    const std::vector<LevelRun> runs = runsChangedBy(body, state);
+    if (state.error_occurred()) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        restoreLevelRuns(runs);
+        restoreMatchStateOnly(SINCE_TIMING, PERIODIC_TICK);
+        state.ResumeTiming();
+        body();
+    }
+    restoreLevelRuns(runs);
+    if (!levelRunsChanged().empty()) state.SkipWithError("a frame changed level bytes that were not restored");
+    state.counters["bytesRestored"] = double(std::transform_reduce(
+        runs.begin(), runs.end(), size_t(0), std::plus<>(), [](const LevelRun& run) { return run.end - run.first; }));
+}
 
 void BM_WorstFrame(benchmark::State& state) {
+    runWarm(state, wholeFrame);
+    state.counters["pool"] = PROJECTILE_SLOTS;
+}
+BENCHMARK(BM_WorstFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_WorstFrameColdLevel(benchmark::State& state) {
     if (!setUpMatch()) state.SkipWithError("no level picture: build the assets first");
     for (auto _ : state) {
         state.PauseTiming();
@@ -52,22 +110,10 @@ void BM_WorstFrame(benchmark::State& state) {
         state.ResumeTiming();
         runFrame();
     }
-    state.counters["pool"] = PROJECTILE_SLOTS;
 }
-BENCHMARK(BM_WorstFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstFrameColdLevel)->Unit(benchmark::kMicrosecond);
 
-// The weapons' share of that frame: the projectile and item updates and the periodic update.
-void BM_WorstFrameWeaponsOnly(benchmark::State& state) {
-    if (!setUpMatch()) state.SkipWithError("no level picture: build the assets first");
-    for (auto _ : state) {
-        state.PauseTiming();
-        restore();
-        state.ResumeTiming();
-        updateProjectiles();
-        updateItems();
-        periodicUpdate();
-    }
-}
+void BM_WorstFrameWeaponsOnly(benchmark::State& state) { runWarm(state, weaponsOnly); }
 BENCHMARK(BM_WorstFrameWeaponsOnly)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_MemcpyScreenBytes)->Args({W, H})->Unit(benchmark::kMicrosecond);

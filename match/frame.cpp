@@ -172,23 +172,32 @@ static void placeAndDrawAimMarker(int p) {
                        int(aimMarkerY[p]) - cameraY[p] - 3 + viewportTop, AIM_MARKER_CELL);
 }
 
-// Projectiles and hooks share one bound test and one offset from their reference point.
-static void drawSmallSprite(int px, int py, int cell) {
+// Projectiles and hooks share one bound test and one offset from their reference point, worked
+// out once a viewport: the whole pool is tested against them.
+struct SmallSpriteBounds { int left, top, right, bottom, toScreenX, toScreenY; };
+
+static SmallSpriteBounds smallSpriteBounds() {
     const int camX = cameraX[currentPlayer], camY = cameraY[currentPlayer];
-    if (px > camX + 10 && px < camX + viewportWidth() - 60 && py > camY + 10 && py < camY + viewportHeight - 50)
-        copySpriteCell(px - camX + viewportLeft + 10, py - camY + viewportTop + 10, cell);
+    return {camX + 10, camY + 10, camX + viewportWidth() - 60, camY + viewportHeight - 50,
+            viewportLeft + 10 - camX, viewportTop + 10 - camY};
+}
+
+static void drawSmallSprite(const SmallSpriteBounds& b, int px, int py, int cell) {
+    if (px > b.left && px < b.right && py > b.top && py < b.bottom) copySpriteCell(px + b.toScreenX, py + b.toScreenY, cell);
 }
 
 static void drawProjectiles() {
+    const SmallSpriteBounds bounds = smallSpriteBounds();
     for (int i = nextLiveSlot(1); i <= PROJECTILE_SLOTS; i = nextLiveSlot(i + 1))
         if (projectileKind[i] > KIND_NONE)
-            drawSmallSprite(int(projectileX[i]), int(projectileY[i]),
+            drawSmallSprite(bounds, int(projectileX[i]), int(projectileY[i]),
                             spriteCellOf(projectileKind[i], projectileFrame[i]));
 }
 
 static void drawRopes(int p) {
+    const SmallSpriteBounds bounds = smallSpriteBounds();
     for (int r = 1; r <= playerCount; ++r)
-        if (ropeAttached[r]) drawSmallSprite(ropeHookX[r], ropeHookY[r], ROPE_HOOK_CELL);
+        if (ropeAttached[r]) drawSmallSprite(bounds, ropeHookX[r], ropeHookY[r], ROPE_HOOK_CELL);
     for (int r = 1; r <= playerCount; ++r)
         if (ropeAttached[r]) drawRope(r, p);
 }

@@ -4,6 +4,7 @@
 #include "weapons/weapons.h"
 #include "game/settings.h"
 #include "platform/messages.h"
+#include <array>
 #include <cstdlib>
 
 static void countDownPowerUps() {
@@ -67,15 +68,21 @@ static constexpr Trail trails[] = {
     {KIND_NAPALM_FIRE, false, 1, SPAWN_DRIFT, KIND_FLAME, KIND_NONE},
 };
 
+// The trail each kind leaves, found at once: every live slot is looked at every update.
+static constexpr std::array<const Trail*, KIND_ENTRIES> trailOfKind = [] {
+    std::array<const Trail*, KIND_ENTRIES> of{};
+    for (const Trail& t : trails) of[size_t(t.kind)] = &t;
+    return of;
+}();
+
 static void leaveTrail(int slot, int kind, int px, int py, int8_t owner) {
-    for (const Trail& t : trails) {
-        if (t.kind != kind || (t.afterTimer && projectileTimer[slot] != 0)) continue;
-        for (int n = 0, firstFree = 1; n < t.count; ++n) {
-            ProjectileKind spawned = t.spawned;
-            if (t.otherSpawned != KIND_NONE && randomInt(2) != 0) spawned = t.otherSpawned;
-            firstFree = spawnProjectileFrom(firstFree, t.mode, px, py, spawned, owner);
+    const Trail* t = kind > KIND_NONE && kind < KIND_ENTRIES ? trailOfKind[size_t(kind)] : nullptr;
+    if (t && !(t->afterTimer && projectileTimer[slot] != 0))
+        for (int n = 0, firstFree = 1; n < t->count; ++n) {
+            ProjectileKind spawned = t->spawned;
+            if (t->otherSpawned != KIND_NONE && randomInt(2) != 0) spawned = t->otherSpawned;
+            firstFree = spawnProjectileFrom(firstFree, t->mode, px, py, spawned, owner);
         }
-    }
     // Owned blood (frame 5) drips: each drop falls straight down.
     if (kind == KIND_BLOOD && projectileFrame[slot] == 5) spawnProjectile(SPAWN_DRIFT, px, py, KIND_BLOOD, OWNER_DRIP);
 }

@@ -47,8 +47,11 @@ int restoreSurface(Surface* s);
 // destination not wholly inside dst copies nothing and fails, as does a copy to or from a
 // surface that is locked.
 int fastCopy(Surface* dst, int x, int y, Surface* src, const Rect& source, bool useColourKey);
+// The keyed copy has ways that give the same pixels; the fastest this processor runs is the one
+// used. Ways are numbered from 0 (portable) to keyedCopyWays() - 1, so tests can check each.
+int keyedCopyWays();
+void useKeyedCopyWay(int way);
 int colourFill(Surface* dst, uint8_t index);              // whole surface, waits until done; not while locked
-Colour readPixelColour(Surface* s, int x, int y);         // as the drawing context reads: palette RGB, CLR_INVALID outside
 void writePixelColour(Surface* s, int x, int y, Colour c);// nearest palette entry
 
 // ---- display objects
@@ -96,4 +99,15 @@ void flipScreen();
 int restoreSurfaces();
 uint8_t nearestPaletteIndex(const Palette& pal, int r, int g, int b);
 void fillColourCube(Palette& pal);                         // the 3-3-2 cube every palette starts from
-const Palette& activePalette();                            // palette, or the cube before there is one
+const Palette& colourCube();                               // the cube the drawing context has before any palette
+inline const Palette& activePalette() { return palette ? *palette : colourCube(); }
+// As the drawing context reads: palette RGB, CLR_INVALID outside. Inline, as items settling
+// read hundreds of level pixels a frame.
+inline bool pixelReadable(const Surface* s, int x, int y) {
+    return s && !s->lost && x >= 0 && y >= 0 && x < s->width && y < s->height;
+}
+inline Colour readPixelColour(const Surface* s, int x, int y) {
+    if (!pixelReadable(s, x, y)) return CLR_INVALID;
+    const PaletteEntry& e = activePalette().entries[s->pixels[y * s->pitch + x]];
+    return rgb(e.red, e.green, e.blue);
+}

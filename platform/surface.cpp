@@ -1,7 +1,11 @@
 // 8-bit surfaces: locks, the fast copy with and without colour key, fills and single-pixel colours.
 #include "platform/display.h"
+#include <algorithm>
 #include <cstring>
 #include <vector>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 Surface* createSurface(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
@@ -110,9 +114,54 @@ static void copyRowKeyed(uint8_t* to, const uint8_t* from, int width, uint8_t ke
     }
 }
 
-static void copyRowsKeyed(uint8_t* to, int toPitch, const uint8_t* from, int fromPitch, int width, int height,
-                          uint8_t key) {
+static void copyRowsKeyedInBlocks(uint8_t* to, int toPitch, const uint8_t* from, int fromPitch, int width, int height,
+                                  uint8_t key) {
     for (int row = 0; row < height; ++row) copyRowKeyed(to + row * toPitch, from + row * fromPitch, width, key);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// With byte mask registers the key leaves its pixels out of the store itself: the destination is
+// never read, and a row of up to 32 pixels is one load, one compare and one store. The load of
+// a row's end is masked too, so nothing past the row is touched.
+__attribute__((target("avx512bw,avx512vl"))) static void copyRowsKeyedMasked(uint8_t* to, int toPitch,
+                                                                             const uint8_t* from, int fromPitch,
+                                                                             int width, int height, uint8_t key) {
+    constexpr int n = 32;
+    const __m256i keys = _mm256_set1_epi8(char(key));
+    const __mmask32 end = width % n == 0 ? ~__mmask32(0) : __mmask32((1u << (width % n)) - 1);
+    const int lastStart = (width - 1) / n * n;
+    for (int row = 0; row < height; ++row, to += toPitch, from += fromPitch) {
+        for (int i = 0; i < lastStart; i += n) {
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+            _mm256_mask_storeu_epi8(to + i, _mm256_cmpneq_epi8_mask(s, keys), s);
+        }
+        const __m256i s = _mm256_maskz_loadu_epi8(end, from + lastStart);
+        _mm256_mask_storeu_epi8(to + lastStart, _mm256_mask_cmpneq_epi8_mask(end, s, keys), s);
+    }
+}
+#endif
+
+using KeyedRowsCopy = void (*)(uint8_t*, int, const uint8_t*, int, int, int, uint8_t);
+
+static const std::vector<KeyedRowsCopy>& keyedRowsCopies() {
+    static const std::vector<KeyedRowsCopy> copies = [] {
+        std::vector<KeyedRowsCopy> found{copyRowsKeyedInBlocks};
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")) found.push_back(copyRowsKeyedMasked);
+#endif
+        return found;
+    }();
+    return copies;
+}
+
+static KeyedRowsCopy copyRowsKeyed = keyedRowsCopies().back();
+
+int keyedCopyWays() { return int(keyedRowsCopies().size()); }
+
+void useKeyedCopyWay(int way) {
+    const auto& copies = keyedRowsCopies();
+    copyRowsKeyed = copies[size_t(std::clamp(way, 0, int(copies.size()) - 1))];
 }
 
 int fastCopy(Surface* dst, int x, int y, Surface* src, const Rect& source, bool useColourKey) {
@@ -149,20 +198,10 @@ int colourFill(Surface* dst, uint8_t index) {
     return DD_OK;
 }
 
-static bool pixelReadable(const Surface* s, int x, int y) {
-    return s && !s->lost && x >= 0 && y >= 0 && x < s->width && y < s->height;
-}
-
 // Before any palette is made the drawing context works with the colour cube.
-const Palette& activePalette() {
-    static Palette cube = [] { Palette p; fillColourCube(p); return p; }();
-    return palette ? *palette : cube;
-}
-
-Colour readPixelColour(Surface* s, int x, int y) {
-    if (!pixelReadable(s, x, y)) return CLR_INVALID;
-    const PaletteEntry& e = activePalette().entries[s->pixels[y * s->pitch + x]];
-    return rgb(e.red, e.green, e.blue);
+const Palette& colourCube() {
+    static const Palette cube = [] { Palette p; fillColourCube(p); return p; }();
+    return cube;
 }
 
 void writePixelColour(Surface* s, int x, int y, Colour c) {

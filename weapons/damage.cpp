@@ -131,6 +131,17 @@ bool touchesTerrain(int slot) {
     return false;
 }
 
+void prefetchProbes(int slot) {
+    if (projectileKind[slot] == KIND_NONE) return;
+    const int ix = int32_t(projectileX[slot] + projectileVelX[slot]), iy = int32_t(projectileY[slot] + projectileVelY[slot]);
+    if (!probesInsideLevel(ix, iy)) return;
+    const uint8_t* at = levelMemory + ptrdiff_t(iy + probeBox.top) * levelPitch + ix + probeBox.left;
+    for (int row = probeBox.top; row <= probeBox.bottom; ++row, at += levelPitch) {
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + (probeBox.right - probeBox.left));
+    }
+}
+
 // Stamps are copied with the crater sheet's colour key: black and grey edges go into the level,
 // the sheet's white leaves the level as it was. Copies need the picture unlocked, so the update's
 // lock is given up around them and taken again (with its new address) afterwards.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 // ---- the recipes
 static constexpr RecipeAction restart(Effect** sound) { return {.act = RecipeAct::RestartSound, .sound = sound}; }
@@ -232,8 +233,9 @@ static int pullDistance(double holeX, double holeY, double x, double y) {
     return std::abs(int32_t(holeY - y)) + std::abs(int32_t(holeX - x));
 }
 
-// A hole pulls what is between 21 and 399 pixels away from it.
-static bool inPullReach(int d) { return d > 20 && d < 400; }
+// A hole pulls what is between 21 and 399 pixels away from it; one distance, or lanes of them.
+template <typename Distance>
+static auto inPullReach(Distance d) { return (d > 20) & (d < 400); }
 
 // Pulls one thing in reach (d from pullDistance) toward the hole when it moves slower than the limit.
 static void pullToward(double holeX, double holeY, double x, double y, int d, double& velX, double& velY, int limit,
@@ -251,16 +253,41 @@ static void pullIfInReach(double holeX, double holeY, double x, double y, double
     if (inPullReach(d)) pullToward(holeX, holeY, x, y, d, velX, velY, limit, strength);
 }
 
+// The pool's distances to a hole, four slots at a time from slot 0 (never live) to the last.
+typedef double Doubles4 __attribute__((vector_size(32)));
+typedef int32_t Ints4 __attribute__((vector_size(16)));
+constexpr int PULL_BLOCK = 4;
+static_assert((PROJECTILE_SLOTS + 1) % PULL_BLOCK == 0, "the blocks cover the arrays exactly");
+
+static Ints4 absolute(Ints4 v) {
+    const Ints4 sign = v >> 31;
+    return (v ^ sign) - sign;
+}
+
+// As pullDistance, lane by lane: truncated toward zero like the scalar conversion.
+static Ints4 pullDistances(double hx, double hy, int first) {
+    Doubles4 xs, ys;
+    std::memcpy(&xs, projectileX + first, sizeof xs);
+    std::memcpy(&ys, projectileY + first, sizeof ys);
+    return absolute(__builtin_convertvector(hy - ys, Ints4)) + absolute(__builtin_convertvector(hx - xs, Ints4));
+}
+
 // Holes do not pull holes (the hole itself among them). Most of the pool is out of reach, so the
-// reach test comes first, in one pass over the slots; a pull changes speeds only, never the
-// positions or kinds the test reads.
+// reach test comes first, four slots at once; a pull changes speeds only, never the positions or
+// kinds the test reads, so the slots in reach are pulled in slot order as one by one.
 static void pullTowardHole(int hole) {
     const double hx = projectileX[hole], hy = projectileY[hole];
-    for (int j = nextLiveSlot(1); j <= PROJECTILE_SLOTS; j = nextLiveSlot(j + 1)) {
-        if (projectileKind[j] == KIND_BLACK_HOLE) continue;
-        const int d = pullDistance(hx, hy, projectileX[j], projectileY[j]);
-        if (inPullReach(d))
-            pullToward(hx, hy, projectileX[j], projectileY[j], d, projectileVelX[j], projectileVelY[j], 33000, 3);
+    for (int first = 0; first <= PROJECTILE_SLOTS; first += PULL_BLOCK) {
+        const Ints4 d = pullDistances(hx, hy, first);
+        const Ints4 near = inPullReach(d);
+        uint64_t anyNear[2];
+        std::memcpy(anyNear, &near, sizeof anyNear);
+        if ((anyNear[0] | anyNear[1]) == 0) continue;
+        for (int lane = 0; lane < PULL_BLOCK; ++lane) {
+            const int j = first + lane;
+            if (!near[lane] || j == 0 || projectileKind[j] == KIND_NONE || projectileKind[j] == KIND_BLACK_HOLE) continue;
+            pullToward(hx, hy, projectileX[j], projectileY[j], d[lane], projectileVelX[j], projectileVelY[j], 33000, 3);
+        }
     }
     for (int i = 1; i <= ITEM_SLOTS; ++i)
         if (itemKind[i] != 0) pullIfInReach(hx, hy, itemX[i], itemY[i], itemVelX[i], itemVelY[i], 33000, 1.2);
@@ -294,8 +321,14 @@ static void updateSlot(int slot) {
     if (!isEffect(projectileKind[slot]) && (touchesTerrain(slot) || touched)) impact(slot);
 }
 
+// How many slots ahead the probes' level bytes are asked for.
+constexpr int PROBE_PREFETCH_AHEAD = 6;
+
 void updateProjectiles() {
     lockLevelPicture();
-    for (int slot = nextLiveSlot(1); slot <= PROJECTILE_SLOTS; slot = nextLiveSlot(slot + 1)) updateSlot(slot);
+    for (int slot = nextLiveSlot(1); slot <= PROJECTILE_SLOTS; slot = nextLiveSlot(slot + 1)) {
+        if (slot + PROBE_PREFETCH_AHEAD <= PROJECTILE_SLOTS) prefetchProbes(slot + PROBE_PREFETCH_AHEAD);
+        updateSlot(slot);
+    }
     unlockLevelPicture();
 }

@@ -124,6 +124,9 @@ bool hitPlayers(int slot);
 // Whether a projectile at (x, y) is inside the box where it hurts a player at (boxX, boxY).
 bool inHitBox(double x, double y, double boxX, double boxY);
 bool touchesTerrain(int slot);
+// Asks the memory for the level bytes a live slot's probes will read once it has moved on by its
+// velocity; changes nothing. The pool is spread over the whole level, so most probes would wait.
+void prefetchProbes(int slot);
 // The points around a projectile's position that touch the terrain when any of them is solid.
 struct ProjectileProbe { int x, y; };
 constexpr ProjectileProbe terrainProbes[8] = {{15, 15}, {13, 15}, {18, 15}, {15, 13}, {15, 18}, {15, 16}, {19, 17}, {12, 14}};

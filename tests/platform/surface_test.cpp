@@ -115,41 +115,46 @@ TEST_F(Surfaces, ColourKeyOnWideRowsMatchesPixelByPixel) {
     releaseSurface(target);
 }
 
-// Every narrow width and the row ends after wide blocks, at odd places in both surfaces, against
-// a pixel-by-pixel copy. The sources mix the key with values one bit away from it, so a word-wide
-// comparison that lets a byte's result leak into its neighbour shows.
+// Every narrow width and the row ends after one and two wide blocks, at odd places in both
+// surfaces, against a pixel-by-pixel copy, in every way of copying this processor runs. The
+// sources mix the key with values one bit away from it, so a word-wide comparison that lets a
+// byte's result leak into its neighbour shows.
 TEST(KeyedCopy, EveryWidthAndOffsetMatchesAPixelByPixelCopy) {
     constexpr int HEIGHT = 3;
-    for (int key : {0, 0x7F, 0xFF}) {
-        const uint8_t near[] = {uint8_t(key), uint8_t(key ^ 1), uint8_t(key ^ 0x80), uint8_t(key ^ 0x7F),
-                                uint8_t(key ^ 0xFF), uint8_t(key), uint8_t(key ^ 0x40)};
-        for (int width = 1; width <= 40; ++width)
-            for (int fromX : {0, 1, 3})
-                for (int toX : {0, 5, 7}) {
-                    Surface* from = createSurface(fromX + width + 3, HEIGHT);
-                    Surface* to = createSurface(toX + width + 9, HEIGHT + 2);
-                    uint32_t seed = uint32_t(width * 131 + fromX * 17 + toX + key);
-                    for (int i = 0; i < from->pitch * HEIGHT; ++i) {
-                        seed = seed * 1103515245u + 12345u;
-                        from->pixels[i] = near[(seed >> 16) % std::size(near)];
-                    }
-                    from->colourKey = uint32_t(key);
-                    for (int i = 0; i < to->pitch * to->height; ++i) to->pixels[i] = uint8_t(i * 37 + 11);
-                    std::vector<uint8_t> expected(to->pixels, to->pixels + to->pitch * to->height);
-                    for (int y = 0; y < HEIGHT; ++y)
-                        for (int x = 0; x < width; ++x) {
-                            const uint8_t p = from->pixels[y * from->pitch + fromX + x];
-                            if (p != key) expected[size_t((y + 1) * to->pitch + toX + x)] = p;
+    for (int way = 0; way < keyedCopyWays(); ++way) {
+        useKeyedCopyWay(way);
+        for (int key : {0, 0x7F, 0xFF}) {
+            const uint8_t near[] = {uint8_t(key), uint8_t(key ^ 1), uint8_t(key ^ 0x80), uint8_t(key ^ 0x7F),
+                                    uint8_t(key ^ 0xFF), uint8_t(key), uint8_t(key ^ 0x40)};
+            for (int width = 1; width <= 72; ++width)
+                for (int fromX : {0, 1, 3})
+                    for (int toX : {0, 5, 7}) {
+                        Surface* from = createSurface(fromX + width + 3, HEIGHT);
+                        Surface* to = createSurface(toX + width + 9, HEIGHT + 2);
+                        uint32_t seed = uint32_t(width * 131 + fromX * 17 + toX + key);
+                        for (int i = 0; i < from->pitch * HEIGHT; ++i) {
+                            seed = seed * 1103515245u + 12345u;
+                            from->pixels[i] = near[(seed >> 16) % std::size(near)];
                         }
-                    ASSERT_EQ(fastCopy(to, toX, 1, from, Rect{fromX, 0, fromX + width, HEIGHT}, true), DD_OK);
-                    for (size_t i = 0; i < expected.size(); ++i)
-                        ASSERT_EQ(to->pixels[i], expected[i])
-                            << "key " << key << " width " << width << " from " << fromX << " to " << toX
-                            << " at " << i % size_t(to->pitch) << "," << i / size_t(to->pitch);
-                    releaseSurface(from);
-                    releaseSurface(to);
-                }
+                        from->colourKey = uint32_t(key);
+                        for (int i = 0; i < to->pitch * to->height; ++i) to->pixels[i] = uint8_t(i * 37 + 11);
+                        std::vector<uint8_t> expected(to->pixels, to->pixels + to->pitch * to->height);
+                        for (int y = 0; y < HEIGHT; ++y)
+                            for (int x = 0; x < width; ++x) {
+                                const uint8_t p = from->pixels[y * from->pitch + fromX + x];
+                                if (p != key) expected[size_t((y + 1) * to->pitch + toX + x)] = p;
+                            }
+                        ASSERT_EQ(fastCopy(to, toX, 1, from, Rect{fromX, 0, fromX + width, HEIGHT}, true), DD_OK);
+                        for (size_t i = 0; i < expected.size(); ++i)
+                            ASSERT_EQ(to->pixels[i], expected[i])
+                                << "way " << way << " key " << key << " width " << width << " from " << fromX << " to " << toX
+                                << " at " << i % size_t(to->pitch) << "," << i / size_t(to->pitch);
+                        releaseSurface(from);
+                        releaseSurface(to);
+                    }
+        }
     }
+    useKeyedCopyWay(keyedCopyWays() - 1);
 }
 
 TEST_F(Surfaces, CopyWithinOneSurfaceOverlapping) {

@@ -145,6 +145,25 @@ TEST_F(BlackHole, PullsProjectilesBetweenTwentyOneAndThreeHundredNinetyNine) {
     }
 }
 
+// The reach is tested for several slots at once: slots at both ends of the pool and on both sides
+// of a block boundary, in and out of reach, each pulled as if alone; a free slot in reach keeps
+// its velocity and stays free.
+TEST_F(BlackHole, EverySlotOfThePoolIsPulledAsIfAlone) {
+    struct Case { int slot; double dx; bool pulled; };
+    const Case cases[] = {{2, 21, true},    {3, 20, false},   {4, -21, true},    {5, 399.5, true},  {6, 400, false},
+                          {7, -100, true},  {8, 0.5, false},  {251, 150, true},  {252, -30, true},  {253, 10, false},
+                          {495, 60, true},  {496, -240, true}, {497, 250.9, true}, {498, 19.9, false}, {499, 398, true}};
+    for (const Case& c : cases) place(c.slot, 106, 300 + c.dx, 250, 0, 0, 2, 500, 4);
+    place(254, 0, 350, 250, 1.5, 0);   // a free slot with the velocity it had
+    updateProjectiles();
+    for (const Case& c : cases) {
+        const double d = std::abs(std::trunc(-c.dx));
+        EXPECT_NEAR(projectileVelX[c.slot], c.pulled ? -c.dx / d * 3 : 0.0, 1e-9) << "slot " << c.slot;
+    }
+    EXPECT_EQ(projectileKind[254], 0);
+    EXPECT_EQ(projectileVelX[254], 1.5);
+}
+
 TEST_F(BlackHole, FastThingsAndOtherHolesAreNotPulled) {
     EXPECT_EQ(pulledProjectile(100, 0, 106, 33.0), 0);           // 33000 / 1000: at the limit
     EXPECT_NEAR(pulledProjectile(100, 0, 106, 32.9), -3, 1e-9);  // just below it
