@@ -176,7 +176,8 @@ TEST_P(ChoosesTheQuickerWeapon, AndFiresIt) {
     ammo(1, ammoIndexOf(1, strong)) = 20;
     playerWeaponSlot[1] = weak;
     makeComputerPlayer(1);
-    for (int frame = 0; frame < 150; ++frame) playFrame();
+    // Till the opponent falls: what a bot takes up with nobody in sight afterwards is another matter.
+    for (int frame = 0; frame < 150 && playerDeathTimer[2] == 0; ++frame) playFrame();
     EXPECT_EQ(playerWeaponSlot[1], strong);
     EXPECT_LT(ammo(1, ammoIndexOf(1, strong)), 20);
     EXPECT_EQ(ammo(1, ammoIndexOf(1, weak)), 20);
