@@ -3,6 +3,8 @@
 // ropes there, and how it picks a weapon, aims and fires.
 #include "bots/bot.h"
 #include "bots/brain.h"
+#include "bots/map.h"
+#include "bots/search.h"
 #include "match/match.h"
 #include "weapons/item_types.h"
 #include "weapons/weapons.h"
@@ -22,14 +24,26 @@ constexpr int REFERENCE_FRAME_MS = 25;      // one frame at a frame-time factor 
 constexpr int ANGLES = 35;                  // aims 10, 15, ... 180 degrees
 constexpr int ANGLES_PER_FRAME = 6;         // of a sweep through them, tried each frame
 constexpr int STUCK_FRAMES = 40;            // without getting nearer the goal: try the rope
-constexpr int EXPLORE_FRAMES = 500;         // an exploring goal not reached by then is given up
+constexpr int EXPLORE_FRAMES = 1500;        // an exploring goal not reached by then is given up
+constexpr int LOOKOUT_FRAMES = 60;          // the lookout is chosen afresh this often, and once
+constexpr int SOONEST_LOOKOUT = 15;         // reached, no sooner than this
+constexpr int REPLAN_FRAMES = 200;          // the route to the goal is found afresh this often,
+constexpr int SOONEST_REPLAN = 12;          // and when off it, no sooner than this
+constexpr int LANDING_REACH = 40;           // the place under the feet is looked for this far down
+constexpr int PATH_LOOKAHEAD = 8;           // places ahead on the path the bot may have got to
+constexpr int WALK_AHEAD = 6;               // places walked toward at once
+constexpr double GOAL_MOVED = 40;           // a goal moved further than this is routed to afresh
+constexpr double LAST_PLACE_REACH = 60;     // from the route's last place the goal is walked to straight
+constexpr int REFRESH_COLUMNS = 1;          // of the map's changed columns, worked out again each frame
+constexpr int RESPAWN_FRAMES = 150;         // a killed opponent reappears after this long
 constexpr int ROPE_AIM_FRAMES = 40;
 constexpr int ROPE_CLIMB_FRAMES = 160;
 constexpr int ROPE_WOUND_FRAMES = 40;       // hanging wound in this long without landing: let go
 constexpr double ROPE_LOOK_STEP = 2;
 constexpr double ROPE_MIN_LIFT = 90;        // a hook nearer above than this is not worth it
 constexpr int BOLD_AFTER_FRAMES = 40;
-constexpr double GOAL_FOOTING = 8, FIGHT_FOOTING = 24;   // how near the goal across is near enough
+constexpr double GOAL_FOOTING = 8, FIGHT_FOOTING = 24;   // how near the goal across is near enough,
+constexpr double WAY_FOOTING = 2;                        // and a place on the way to it
 constexpr double NEAREST_FIGHT = 30, FURTHEST_FIGHT = 150, FIGHT_STEP = 20;   // the distances it may fight at
 constexpr double DODGING_FIGHT = 90;
 constexpr double MIN_SHOT_VALUE = 4;        // health a shot must be reckoned to take to be worth a round
@@ -49,8 +63,6 @@ constexpr double LOITER_REACH = 120;                // 300 frames ago: the bot g
 constexpr int GAVE_UP_FRAMES = 1500;
 constexpr int GAVE_UP_PLACES = 8;
 constexpr double GAVE_UP_REACH = 80;
-constexpr int EXPLORE_CELL = 250;           // the level is looked over in squares of this size
-constexpr int EXPLORE_COLUMNS = LEVEL_WIDTH / EXPLORE_CELL + 1, EXPLORE_ROWS = LEVEL_HEIGHT / EXPLORE_CELL + 1;
 constexpr double FLEE_DISTANCE = 400;       // how far beyond what it runs from the bot makes for
 
 // Kinds worth running from when they are near: they explode, burn or pull. The number is how
@@ -123,9 +135,22 @@ struct Bot {
     int frame = 0;                      // frames since the match started
     GaveUp gaveUp[GAVE_UP_PLACES];
     int nextGaveUp = 0;
-    bool lookedAt[EXPLORE_ROWS][EXPLORE_COLUMNS] = {};
+    TerrainMap map;                     // the level as it knows it, and the ways over it
+    Search search;                      // where the opponent may be
+    Routes routes;
+    std::vector<int16_t> path;          // the places on the way to the goal
+    size_t pathStep = 0;                // the one of them it stands on
+    int plannedAt = -100000;
+    double plannedX = -1e9, plannedY = -1e9;   // the goal the path leads to
+    bool direct = false;                // the goal is made for straight, not over the map (running away)
+    double wayX = 0, wayY = 0;          // where it steers for now: a place on the path, or the goal
+    MapWay way{NO_PLACE, Way::Walk, 0, 0, 0};   // the way it is on
+    int wayFrom = NO_PLACE;
+    int lastPlace = NO_PLACE;           // the place it last stood on
+    int lookoutAt = -100000;            // when it last chose where to look for the opponent
+    int32_t othersKills = 0;            // the opponents' scores: one falling out loses a point
     Place trail[LOITER_STEPS];          // where the bot was, every LOITER_STEP frames
-    int32_t targetKillsSeen = 0;        // the bot's kills when it last looked: a new one sends it exploring afresh
+    int32_t targetKillsSeen = 0;        // the bot's kills when it last looked: the one killed reappears anywhere
 };
 static Bot bots[PLAYER_SLOTS];
 
@@ -163,8 +188,11 @@ static void press(const Bot& b, BotActions& a, PlayerAction action) {
     if (!b.last.held[action]) a.held[action] = true;
 }
 
+// Ground under the feet: where the jump test looks, and a little around.
 static bool groundBelow(const Sight& s, int p) {
     const int x = int(playerX[p]), y = int(playerY[p]);
+    for (const ScreenPoint& point : jumpGroundPoints)
+        if (solidInSight(s, x + point.x, y + point.y)) return true;
     for (int dy = 56; dy <= 66; dy += 2)
         for (int dx = 20; dx <= 50; dx += 10)
             if (solidInSight(s, x + dx, y + dy)) return true;
@@ -375,7 +403,8 @@ static bool wantsRounds(int p, double enough) {
     return worth < enough;
 }
 
-static void setGoal(Bot& b, int p, double x, double y, bool exploring) {
+static void setGoal(Bot& b, int p, double x, double y, bool exploring, bool direct = false) {
+    b.direct = direct;
     const bool fresh = std::abs(x - b.goalX) > 60 || std::abs(y - b.goalY) > 60 || exploring != b.exploring;
     b.goalX = x;
     b.goalY = y;
@@ -398,47 +427,124 @@ static void giveUp(Bot& b, double x, double y) {
     b.nextGaveUp = (b.nextGaveUp + 1) % GAVE_UP_PLACES;
 }
 
-static bool exploreCellInLevel(int cx, int cy) {
-    return cx * EXPLORE_CELL < levelWidth && cy * EXPLORE_CELL < levelHeight - BOTTOM_ZONE;
+// ---- the way over the map
+// The path from where the bot stands to the reachable place nearest its goal.
+static void followRouteTo(Bot& b, int place) {
+    routeTo(b.routes, place, b.path);
+    b.pathStep = 0;
+    b.stuckFrames = 0;
+    b.plannedAt = b.frame;
+    b.plannedX = b.goalX;
+    b.plannedY = b.goalY;
 }
 
-static void noteLookedAt(Bot& b, const Sight& s) {
-    for (int cy = 0; cy < EXPLORE_ROWS; ++cy)
-        for (int cx = 0; cx < EXPLORE_COLUMNS; ++cx) {
-            const int x = cx * EXPLORE_CELL + EXPLORE_CELL / 2, y = cy * EXPLORE_CELL + EXPLORE_CELL / 2;
-            if (x >= s.left && x < s.right && y >= s.top && y < s.bottom) b.lookedAt[cy][cx] = true;
+static void planRoute(Bot& b, int here) {
+    findRoutes(b.map, here, b.routes);
+    followRouteTo(b, placeNearest(b.map, b.goalX, b.goalY, b.routes.cost, UNREACHED));
+}
+
+// The goal moved, but the reachable place nearest it is still the path's last.
+static bool sameGoalPlace(Bot& b) {
+    if (b.path.empty() || b.routes.cost.empty()) return false;
+    if (placeNearest(b.map, b.goalX, b.goalY, b.routes.cost, UNREACHED) != b.path.back()) return false;
+    b.plannedX = b.goalX;
+    b.plannedY = b.goalY;
+    return true;
+}
+
+static bool onPath(const Bot& b, int here, size_t& step) {
+    for (size_t i = b.pathStep; i < b.path.size() && i <= b.pathStep + PATH_LOOKAHEAD; ++i)
+        if (b.path[i] == here) {
+            step = i;
+            return true;
         }
+    return false;
 }
 
-static void forgetLookedAt(Bot& b) {
-    for (auto& row : b.lookedAt)
-        for (bool& cell : row) cell = false;
+static bool atPathEnd(const Bot& b) { return !b.path.empty() && b.pathStep + 1 >= b.path.size(); }
+
+// The next stretch of the path: a run of walks at once, or one jump, fall or climb.
+static void nextStretch(Bot& b, int here) {
+    b.wayFrom = here;
+    b.way = {NO_PLACE, Way::Walk, 0, 0, 0};
+    b.wayX = b.goalX;
+    b.wayY = b.goalY;
+    if (atPathEnd(b) || b.path.empty()) return;
+    const MapWay* w = wayBetween(b.map, here, b.path[b.pathStep + 1]);
+    if (!w) return;
+    b.way = *w;
+    size_t last = b.pathStep + 1;
+    const double dir = placeBoxX(b.path[last]) - placeBoxX(here);
+    while (w->way == Way::Walk && last + 1 < b.path.size() && last < b.pathStep + WALK_AHEAD) {
+        const MapWay* on = wayBetween(b.map, b.path[last], b.path[last + 1]);
+        if (!on || on->way != Way::Walk || (placeBoxX(b.path[last + 1]) - placeBoxX(b.path[last])) * dir <= 0) break;
+        ++last;
+    }
+    const bool lastPlace = last + 1 >= b.path.size();
+    const int place = b.path[last];
+    if (lastPlace && std::hypot(b.goalX - placeBoxX(place), b.goalY - placeBoxY(b.map, place)) < LAST_PLACE_REACH) return;
+    b.wayX = placeBoxX(place);
+    b.wayY = placeBoxY(b.map, place);
 }
 
-// The nearest part of the level not looked at yet (a little at random among the near ones);
-// once all have been, they are all looked at again.
+// Where to steer for now. On the ground it finds its place on the path (or a new path when it
+// is off it, its goal has moved or the path is old); in the air or on the rope it keeps on.
+static bool groundBelow(const Sight& s, int p);
+
+static void steer(Bot& b, int p, const Sight& s) {
+    if (b.direct || !mapBuilt(b.map)) {
+        b.way = {NO_PLACE, Way::Walk, 0, 0, 0};
+        b.wayX = b.goalX;
+        b.wayY = b.goalY;
+        return;
+    }
+    const bool standing = groundBelow(s, p) || playerVelY[p] == 0;
+    if (b.move != Move::Walk || ropeAttached[p] || !standing) return;
+    const int here = placeUnder(b.map, playerX[p], playerY[p], LANDING_REACH);
+    if (here != NO_PLACE) b.lastPlace = here;
+    if (here == NO_PLACE && b.lastPlace != NO_PLACE && !b.path.empty() && b.frame - b.plannedAt > SOONEST_REPLAN) {
+        // Standing where the map holds no place (a crater not seen whole, a player's head): back to
+        // the place it last stood on, and on from there.
+        b.way = {NO_PLACE, Way::Walk, 0, 0, 0};
+        b.wayX = placeBoxX(b.lastPlace);
+        b.wayY = placeBoxY(b.map, b.lastPlace);
+        return;
+    }
+    if (here == NO_PLACE) {   // straight for the goal
+        b.way = {NO_PLACE, Way::Walk, 0, 0, 0};
+        b.wayX = b.goalX;
+        b.wayY = b.goalY;
+        return;
+    }
+    size_t step = 0;
+    const bool goalMoved = std::hypot(b.goalX - b.plannedX, b.goalY - b.plannedY) > GOAL_MOVED && !sameGoalPlace(b);
+    const bool lost = !onPath(b, here, step);
+    if ((goalMoved || lost || b.frame - b.plannedAt > REPLAN_FRAMES) && b.frame - b.plannedAt >= SOONEST_REPLAN) {
+        planRoute(b, here);
+        onPath(b, here, step);
+    } else if (lost) {
+        return;
+    }
+    if (step != b.pathStep) b.stuckFrames = 0;
+    b.pathStep = step;
+    nextStretch(b, here);
+}
+
+// The lookout that shows the most of where the opponent may be, for the walk there.
 static void exploreSomewhere(Bot& b, int p) {
-    for (int round = 0; round < 2; ++round) {
-        double best = 1e18, bestX = 0, bestY = 0;
-        for (int cy = 0; cy < EXPLORE_ROWS; ++cy)
-            for (int cx = 0; cx < EXPLORE_COLUMNS; ++cx) {
-                if (b.lookedAt[cy][cx] || !exploreCellInLevel(cx, cy)) continue;
-                const double x = cx * EXPLORE_CELL + EXPLORE_CELL / 2 - PLAYER_SIZE / 2;
-                const double y = cy * EXPLORE_CELL + EXPLORE_CELL / 2 - PLAYER_SIZE / 2;
-                if (gaveUpOn(b, x, y)) continue;
-                const double d = std::hypot(x - playerX[p], y - playerY[p]) * randomBetween(b, 1.0, 1.5);
-                if (d >= best) continue;
-                best = d;
-                bestX = x;
-                bestY = y;
-            }
-        if (best < 1e18) {
-            setGoal(b, p, bestX, bestY, true);
+    b.lookoutAt = b.frame;
+    const int under = mapBuilt(b.map) ? placeUnder(b.map, playerX[p], playerY[p], LANDING_REACH) : NO_PLACE;
+    const int here = under != NO_PLACE ? under : b.lastPlace;   // in the air: from where it last stood
+    if (placeExists(b.map, here)) {
+        findRoutes(b.map, here, b.routes);
+        const int lookout = chooseLookout(b.search, b.map, b.routes, b.frame);
+        if (lookout != NO_PLACE && !gaveUpOn(b, placeBoxX(lookout), placeBoxY(b.map, lookout))) {
+            setGoal(b, p, placeBoxX(lookout), placeBoxY(b.map, lookout), true);
+            followRouteTo(b, lookout);
             return;
         }
-        forgetLookedAt(b);
     }
-    setGoal(b, p, randomBetween(b, 100, levelWidth - 170), randomBetween(b, 100, levelHeight - BOTTOM_ZONE), true);
+    if (!b.exploring) setGoal(b, p, randomBetween(b, 100, levelWidth - 170), randomBetween(b, 100, levelHeight - BOTTOM_ZONE), true);
 }
 
 // Not away from where it was a while ago, though not standing to shoot.
@@ -459,7 +565,7 @@ static double fightDistance(Bot& b, int p);
 static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
     double x, y;
     if (danger.near) {
-        setGoal(b, p, danger.x + (middleX(p) < danger.x ? -FLEE_DISTANCE : FLEE_DISTANCE), playerY[p] - 40, false);
+        setGoal(b, p, danger.x + (middleX(p) < danger.x ? -FLEE_DISTANCE : FLEE_DISTANCE), playerY[p] - 40, false, true);
     } else if (playerHealth[p] < fullHealthOf(p) * LOW_HEALTH && itemToFetch(b, p, s, true, x, y)) {
         setGoal(b, p, x, y, false);
     } else if (wantsRounds(p, b.target ? FEW_ROUNDS : ENOUGH_ROUNDS) && itemToFetch(b, p, s, false, x, y) && std::hypot(x - playerX[p], y - playerY[p]) < ROUNDS_DETOUR) {
@@ -471,17 +577,19 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
         const double across = playerX[t] - playerX[p];
         const double side = across < 0 ? 1 : -1;
         const double distance = fightDistance(b, p);
-        if (std::abs(across) <= distance + FIGHT_FOOTING && b.aimFound) setGoal(b, p, playerX[p], playerY[p], false);
-        else setGoal(b, p, playerX[t] + side * distance, playerY[t], false);
+        // In sight, it is made for straight: the way there is in view.
+        if (std::abs(across) <= distance + FIGHT_FOOTING && b.aimFound) setGoal(b, p, playerX[p], playerY[p], false, true);
+        else setGoal(b, p, playerX[t] + side * distance, playerY[t], false, true);
     } else if (itemToFetch(b, p, s, false, x, y)) {
         setGoal(b, p, x, y, false);
     } else if (!armed(p) && b.roundsSeen && !gaveUpOn(b, b.roundsX, b.roundsY)) {
         setGoal(b, p, b.roundsX, b.roundsY, false);   // out of rounds the opponent can wait
     } else if (armed(p) && b.remembers && !gaveUpOn(b, b.memoryX, b.memoryY)) {
         setGoal(b, p, b.memoryX, b.memoryY, false);
-        if (std::hypot(b.memoryX - playerX[p], b.memoryY - playerY[p]) < 60) b.remembers = false;
-    } else if (!b.exploring || b.goalFrames > EXPLORE_FRAMES ||
-               std::hypot(b.goalX - playerX[p], b.goalY - playerY[p]) < 80) {
+        if (std::hypot(b.memoryX - playerX[p], b.memoryY - playerY[p]) < 60 || (atPathEnd(b) && b.plannedAt > 0))
+            b.remembers = false;
+    } else if (!b.exploring || b.goalFrames > EXPLORE_FRAMES || b.frame - b.lookoutAt > LOOKOUT_FRAMES ||
+               (std::hypot(b.goalX - playerX[p], b.goalY - playerY[p]) < 80 && b.frame - b.lookoutAt > SOONEST_LOOKOUT)) {
         if (b.exploring && b.goalFrames > EXPLORE_FRAMES) giveUp(b, b.goalX, b.goalY);
         exploreSomewhere(b, p);
     }
@@ -538,6 +646,8 @@ static bool bestRopeAim(Bot& b, int p, const Sight& s, int dir) {
 static void failedWay(Bot& b, int p) {
     b.move = Move::Walk;
     b.stuckFrames = 0;
+    if (b.way.to != NO_PLACE) avoidWay(b.map, b.wayFrom, b.way.to);
+    b.plannedAt = -REPLAN_FRAMES;   // a way round from where it is now
     if (++b.failures >= 2 && b.exploring) {
         b.failures = 0;
         exploreSomewhere(b, p);
@@ -587,7 +697,7 @@ static void climbRope(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     if (dir) hold(a, dir > 0 ? ACTION_RIGHT : ACTION_LEFT);
     const bool higher = playerY[p] < b.ropeStartY - 40;
     const bool landed = higher && groundBelow(s, p) && b.moveFrames > 12;
-    const bool overGoal = higher && playerY[p] < b.goalY && dir != 0 && landingAhead(s, p, dir);
+    const bool overGoal = higher && playerY[p] < b.wayY && dir != 0 && landingAhead(s, p, dir);
     b.woundFrames = ropeLength[p] <= 62 ? b.woundFrames + 1 : 0;
     if (landed || overGoal) {
         press(b, a, ACTION_ROPE);
@@ -596,7 +706,7 @@ static void climbRope(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
         b.failures = 0;
     } else if (b.woundFrames > ROPE_WOUND_FRAMES || b.moveFrames > ROPE_CLIMB_FRAMES) {
         press(b, a, ACTION_ROPE);
-        if (higher && playerY[p] > b.goalY + 60) {   // on the way up: the next hook from here
+        if (higher && playerY[p] > b.wayY + 60) {   // on the way up: the next hook from here
             b.move = Move::Walk;
             b.stuckFrames = STUCK_FRAMES + 1;
         } else {
@@ -613,28 +723,58 @@ static double jumpReach(int p) {
     return v * v / (2 * PLAYER_GRAVITY);
 }
 
+// The rope as the map planned it: shot from where the way starts, at the aim it found a hook by.
+static void startPlannedRope(Bot& b, int p) {
+    b.stuckFrames = 0;
+    b.ropeAngle = float(b.way.ropeAngle);
+    b.ropeFacing = b.way.ropeFacing;
+    b.move = Move::RopeAim;
+    b.moveFrames = 0;
+    b.ropeStartY = playerY[p];
+}
+
 static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     if (ropeAttached[p]) {   // a rope left hanging holds the bot where it is
         press(b, a, ACTION_ROPE);
         return;
     }
     const bool onGround = groundBelow(s, p);
-    const double dy = b.goalY - playerY[p];
+    const bool atWayStart = onGround && b.way.to != NO_PLACE &&
+                            placeUnder(b.map, playerX[p], playerY[p], LANDING_REACH) == b.wayFrom;
+    if (atWayStart && b.way.way == Way::Rope) {
+        startPlannedRope(b, p);
+        return;
+    }
+    const double dy = b.wayY - playerY[p];
     if (dir) hold(a, dir > 0 ? ACTION_RIGHT : ACTION_LEFT);
     if (onGround && dir && (wallAhead(s, p, dir) || deadlyDropAhead(s, p, dir))) hold(a, ACTION_JUMP);
-    if (onGround && dy < -60 && std::abs(b.goalX - playerX[p]) < 250) hold(a, ACTION_JUMP);
-    const bool sinking = !onGround && playerVelY[p] > 0 && playerY[p] > levelHeight - BOTTOM_ZONE;
-    const bool outOfJump = onGround && dy < -0.8 * jumpReach(p) && b.stuckFrames > STUCK_FRAMES / 4;
-    if (sinking || outOfJump || b.stuckFrames > STUCK_FRAMES) startRope(b, p, s, dir == 0 ? 1 : dir);
+    if (atWayStart && b.way.way == Way::Jump) hold(a, ACTION_JUMP);
+    const bool unplanned = b.way.to == NO_PLACE;   // off the map's ways: up by a jump or the rope
+    if (unplanned && onGround && dy < -60 && std::abs(b.wayX - playerX[p]) < 250) hold(a, ACTION_JUMP);
+    // Falling near the deadly bottom with no ground under it that the map knows of.
+    const bool sinking = !onGround && playerVelY[p] > 0 && playerY[p] > levelHeight - BOTTOM_ZONE &&
+                         (!mapBuilt(b.map) || placeUnder(b.map, playerX[p], playerY[p], BOTTOM_ZONE) == NO_PLACE);
+    const bool outOfJump = unplanned && onGround && dy < -0.8 * jumpReach(p) && b.stuckFrames > STUCK_FRAMES / 4;
+    if (sinking || outOfJump) {
+        startRope(b, p, s, dir == 0 ? 1 : dir);
+    } else if (b.stuckFrames > STUCK_FRAMES) {
+        if (unplanned) startRope(b, p, s, dir == 0 ? 1 : dir);
+        else failedWay(b, p);
+    }
 }
 
 static void moveToGoal(Bot& b, int p, const Sight& s, BotActions& a) {
     // Near enough is near enough: in a fight, turning to face the opponent moves the bot a step,
     // which must not send it walking back.
-    const double dx = b.goalX - playerX[p];
-    const double near = b.target ? FIGHT_FOOTING : GOAL_FOOTING;
-    const int dir = dx > near ? 1 : dx < -near ? -1 : 0;
-    const double distance = std::hypot(dx, b.goalY - playerY[p]);
+    const double wasX = b.wayX, wasY = b.wayY;
+    steer(b, p, s);
+    const double dx = b.wayX - playerX[p];
+    const double near = b.way.to != NO_PLACE ? WAY_FOOTING : b.target ? FIGHT_FOOTING : GOAL_FOOTING;
+    // Above the goal (on another player's head), it steps off toward the goal's side.
+    const bool above = b.wayY - playerY[p] > PLAYER_SIZE / 2;
+    const int dir = dx > near || (above && dx > 0) ? 1 : dx < -near || (above && dx < 0) ? -1 : 0;
+    const double distance = std::hypot(dx, b.wayY - playerY[p]);
+    if (std::abs(b.wayX - wasX) > GOAL_FOOTING || std::abs(b.wayY - wasY) > GOAL_FOOTING) b.nearest = distance + 3;
     if (distance < b.nearest - 2) {
         b.nearest = distance;
         b.stuckFrames = 0;
@@ -759,11 +899,38 @@ static void sweepAims(Bot& b, int p, const Sight& s, uint8_t facing) {
     }
 }
 
+// ---- what lies about and burns
+// The nearest piece in sight that lies about (all but still) and hurts what it touches, that a
+// box at (x, y) would touch; 0 when none would.
+static int lingeringHarmAt(const Sight& s, double x, double y) {
+    constexpr double STILL = 1.5;   // pixels a frame
+    for (int i = nextLiveSlot(1); i <= PROJECTILE_SLOTS; i = nextLiveSlot(i + 1)) {
+        if (kindHitDamage[projectileKind[i]] <= 0 || std::abs(projectileVelX[i]) + std::abs(projectileVelY[i]) > STILL) continue;
+        if (boxInSight(s, projectileX[i], projectileY[i], 30, 30) && inHitBox(projectileX[i], projectileY[i], x, y)) return i;
+    }
+    return 0;
+}
+
+// In a fight the bot does not walk into what lies about and burns, and steps out of it.
+static void keepOutOfFire(int p, const Sight& s, BotActions& a) {
+    constexpr double STEP_AHEAD = 20;
+    if (const int piece = lingeringHarmAt(s, playerX[p], playerY[p])) {
+        const bool goLeft = projectileX[piece] + 15 > middleX(p);
+        a.held[ACTION_LEFT] = goLeft;
+        a.held[ACTION_RIGHT] = !goLeft;
+        return;
+    }
+    const int dir = a.held[ACTION_RIGHT] ? 1 : a.held[ACTION_LEFT] ? -1 : 0;
+    if (dir != 0 && lingeringHarmAt(s, playerX[p] + dir * STEP_AHEAD, playerY[p]))
+        a.held[ACTION_LEFT] = a.held[ACTION_RIGHT] = false;
+}
+
 static void fight(Bot& b, int p, const Sight& s, bool thinks, BotActions& a) {
     const int t = b.target;
     const double across = middleX(t) - middleX(p);
     const uint8_t facing = std::abs(across) < 25 ? playerFacing[p] : across < 0 ? 1 : 2;   // straight above or below: either
     sweepAims(b, p, s, facing);
+    keepOutOfFire(p, s, a);
     if (!a.held[ACTION_LEFT] && !a.held[ACTION_RIGHT]) face(p, facing, a);
     if (ropeAttached[p]) return;             // the aim keys wind the rope now
     const float wanted = std::clamp(float(b.aimAngle + b.aimError), 10.0f, 180.0f);
@@ -778,6 +945,27 @@ static void fight(Bot& b, int p, const Sight& s, bool thinks, BotActions& a) {
     if (b.firing && playerFireCooldown[p] == 0) b.lastShotFrame = b.frame;
 }
 
+// The map at the start of its first frame; then what the viewport shows, and what the scores
+// tell: an opponent killed or fallen out reappears anywhere.
+static void learnMore(Bot& b, int p, const Sight& s) {
+    if (!mapBuilt(b.map)) {
+        const int c = playerCharacter[p];
+        const double run = characterRunSpeed[c];
+        buildMap(b.map, {run / RUN_DAMPING, characterJumpStrength[c] * JUMP_SPEED_SCALE, run * ROPE_WIND_SHARE});
+        startSearch(b.search, b.map);
+    }
+    learnFromSight(b.map, s);
+    refreshMap(b.map, REFRESH_COLUMNS);
+    noteLookedAt(b.search, b.map, s, b.frame);
+    int32_t others = 0;
+    for (int o = 1; o <= playerCount; ++o)
+        if (o != p) others += playerKills[o];
+    if (playerKills[p] > b.targetKillsSeen) opponentMayBeAnywhere(b.search, b.frame + RESPAWN_FRAMES);
+    if (others < b.othersKills) opponentMayBeAnywhere(b.search, b.frame);
+    b.targetKillsSeen = playerKills[p];
+    b.othersKills = others;
+}
+
 BotActions decideBotActions(int p) {
     Bot& b = bots[p];
     BotActions a;
@@ -789,9 +977,7 @@ BotActions decideBotActions(int p) {
     }
     ++b.frame;
     const Sight s = sightOf(p);
-    noteLookedAt(b, s);
-    if (playerKills[p] > b.targetKillsSeen) forgetLookedAt(b);   // the one killed comes back anywhere
-    b.targetKillsSeen = playerKills[p];
+    learnMore(b, p, s);
     // What it sees is taken in every frame; what to make of it, once a reaction time.
     const bool thinks = b.frame % b.reactionFrames == 0;
     if (loitering(b, p)) b.restless = true;

@@ -8,6 +8,8 @@ struct Sight {
     int left, top, right, bottom;
 };
 Sight sightOf(int player);
+// What a player whose box stood at (x, y) would see.
+Sight sightFrom(double x, double y);
 // Whether any of a box of w x h at (x, y) is in sight.
 bool boxInSight(const Sight& sight, double x, double y, int w, int h);
 // The level picture as the viewport shows it: outside the level is solid, what lies out of sight

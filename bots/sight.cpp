@@ -1,13 +1,20 @@
 // What a computer player sees: its own camera's view of the level picture and of what is in it.
 #include "bots/brain.h"
-#include "match/state.h"
+#include "match/match.h"
 #include "game/settings.h"
 #include "game/pictures.h"
 #include "platform/display.h"
 
-Sight sightOf(int p) {
+static Sight sightAt(int left, int top) {
     const int height = playerCount == 2 ? screenHeight : screenHeight / 2;
-    return {cameraX[p], cameraY[p], cameraX[p] + screenWidth / 2, cameraY[p] + height};
+    return {left, top, left + screenWidth / 2, top + height};
+}
+
+Sight sightOf(int p) { return sightAt(cameraX[p], cameraY[p]); }
+
+Sight sightFrom(double x, double y) {
+    const CameraSpot spot = cameraFor(x, y);
+    return sightAt(spot.x, spot.y);
 }
 
 bool boxInSight(const Sight& s, double x, double y, int w, int h) {

@@ -57,6 +57,10 @@ constexpr ScreenPoint jumpGroundPoints[6] = {{36, 67}, {36, 61}, {20, 55}, {50, 
 // character's jump strength times this (times his jump factor and the frame factor).
 constexpr double PLAYER_GRAVITY = 0.5;
 constexpr double JUMP_SPEED_SCALE = 10.2;
+// The run speed is divided by this every frame before the move, and the rope is wound in or out
+// by this share of it.
+constexpr double RUN_DAMPING = 1.5;
+constexpr double ROPE_WIND_SHARE = 0.7;
 
 void runControls();
 // How many projectiles one pull of the trigger throws for a weapon kind.
@@ -80,6 +84,9 @@ void unlockPixels();
 uint8_t readLockedPixel(int x, int y);
 void writeLockedPixel(int x, int y, uint8_t index);
 bool isAir(uint8_t index);               // the level's empty space
+// Where a player's camera looks from when his box is at (x, y): its top-left corner in the level.
+struct CameraSpot { int x, y; };
+CameraSpot cameraFor(double x, double y);
 void updateCamera(int player);
 uint32_t readScreenColour(int x, int y);
 void drawFrameRect(int left, int top, int right, int bottom, uint8_t index);

@@ -62,7 +62,7 @@ void drawFrameRect(int left, int top, int right, int bottom, uint8_t index) {
 void dampPlayer() {
     const int p = currentPlayer;
     if (playerFireCooldown[p] != 0) --playerFireCooldown[p];
-    playerVelX[p] /= 1.5;
+    playerVelX[p] /= RUN_DAMPING;
 }
 
 // Falling out through the bottom costs a point and respawns the player at once.
@@ -115,16 +115,21 @@ static void throwSparks(int p) {
     spawnProjectile(SPAWN_SCATTER, int(playerX[p]) + r1 - 10, int(playerY[p]) + r2 - 5, KIND_FLASH, int8_t(p));
 }
 
-void updateCamera(int p) {
+CameraSpot cameraFor(double x, double y) {
     const int w = screenWidth, h = screenHeight;
     const bool halfHeight = playerCount != 2;
-    const int camX = int(playerX[p]) - w / 4 + 30;
-    const int camY = int(playerY[p]) - (halfHeight ? h / 4 : h / 2) + 35;
+    const int camX = int(x) - w / 4 + 30;
+    const int camY = int(y) - (halfHeight ? h / 4 : h / 2) + 35;
     const int maxX = levelWidth - w / 2 - 2;
     const int maxY = levelHeight - (halfHeight ? h / 2 : h) - 2;
     // On a level smaller than a viewport the camera stays at the top-left corner.
-    cameraX[p] = std::max(std::min(camX, maxX), 1);
-    cameraY[p] = std::max(std::min(camY, maxY), 1);
+    return {std::max(std::min(camX, maxX), 1), std::max(std::min(camY, maxY), 1)};
+}
+
+void updateCamera(int p) {
+    const CameraSpot spot = cameraFor(playerX[p], playerY[p]);
+    cameraX[p] = spot.x;
+    cameraY[p] = spot.y;
 }
 
 void movePlayer(int p) {

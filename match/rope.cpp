@@ -57,7 +57,7 @@ void launchRope(int p) {
 }
 
 void adjustRopeLength(int p) {
-    const double step = characterRunSpeed[playerCharacter[p]] * speedFactor * 0.7;
+    const double step = characterRunSpeed[playerCharacter[p]] * speedFactor * ROPE_WIND_SHARE;
     if (keyState[keyUp[p]] && ropeLength[p] > 60.0) ropeLength[p] -= step;
     if (keyState[keyDown[p]] && ropeLength[p] < 1000.0) ropeLength[p] += step;
 }

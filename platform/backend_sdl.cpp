@@ -1,4 +1,5 @@
-// The SDL backend: one window scaled to fit, a streaming texture for the frames, the audio device.
+// The SDL backend: one window scaled to fit, the frames drawn by a renderer or, where the display
+// is drawn in software anyway, straight into the window's pixels; the audio device.
 #include "platform/backends.h"
 #include "platform/bitmap.h"
 #include "platform/display.h"
@@ -8,7 +9,10 @@
 #include "platform/mixer.h"
 #include "platform/presentation.h"
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <algorithm>
+#include <cstring>
+#include <numeric>
 #include <string>
 
 static SDL_Window* window;
@@ -22,6 +26,17 @@ static bool windowed;
 static int modeWidth, modeHeight;
 static ScaleMode scaleMode;
 static FlipPacer pacer;
+// Without a graphics card (a virtual display, no driver) the renderer enlarges, filters and sends
+// the whole picture at every flip, several times the work of making it here: the picture is then
+// made on the processor into the window's own pixels, and only what changed is made again.
+static bool composing;
+static FrameScaler scaler;
+static std::vector<uint32_t> frameColours;   // the frame last shown, as colours
+// The same frame again is not shown again, unless the window asks for it (uncovered, resized)
+// or what is on it is no longer known to be that frame (a new mode, a lost display).
+static ShownFrame shownFrame;
+static bool redrawWanted;
+static uint32_t framesShown;
 static intptr_t lastPointPosted = -1;   // the pointer's place in the last move posted; -1 before any
 static bool pointerUnposted;             // a new mode's pointer place is posted at the next pump
 // SDL gives a button the pointer's place of its last motion, which a window moved since (placed
@@ -61,6 +76,8 @@ static void stop() {
     if (audioDevice) SDL_CloseAudioDevice(audioDevice);
     audioDevice = 0;
     dropFrameTextures();
+    composing = false;
+    shownFrame = ShownFrame{};
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (cursor) SDL_FreeCursor(cursor);
@@ -89,11 +106,50 @@ static void coverDisplay() {
     SDL_SetWindowSize(window, bounds.w, bounds.h);
 }
 
+// What is on the window is to be drawn again at the next flip, the frame unchanged or not.
+static void wantRedraw(bool contentLost) {
+    redrawWanted = true;
+    if (contentLost) shownFrame.valid = false;
+}
+
 static void setFullscreen(bool fullscreen) {
     windowed = !fullscreen;
+    wantRedraw(false);
     if (fullscreen) coverDisplay();
     SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (windowed) fitWindow();
+}
+
+// SDL's own software renderer, or OpenGL drawn by the processor (Mesa's software rasterisers).
+// Asking for framebuffer acceleration keeps the renderer all the same.
+static bool drawnInSoftware() {
+    SDL_RendererInfo info;
+    if (SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_FALSE) || SDL_GetRendererInfo(renderer, &info) != 0)
+        return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const char* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
+    if (!name) return false;
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(name, software)) return true;
+    return false;
+}
+
+// The window's pixels in place of the renderer, where they are 32-bit 0xRRGGBB.
+static bool takeWindowPixels() {
+    const Uint32 format = SDL_GetWindowPixelFormat(window);
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    SDL_Surface* pixels = SDL_GetWindowSurface(window);
+    if (pixels && pixels->format->BytesPerPixel == 4 && pixels->format->Rmask == 0xFF0000u &&
+        pixels->format->Gmask == 0xFF00u && pixels->format->Bmask == 0xFFu)
+        return true;
+    renderer = SDL_CreateRenderer(window, -1, 0);   // unusable after all: back to a renderer
+    return false;
 }
 
 static bool createWindow(std::string& error) {
@@ -117,7 +173,12 @@ static bool createWindow(std::string& error) {
     }
     SDL_RendererInfo info;
     pacer = FlipPacer{};
-    pacer.pacing = SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC);
+    composing = drawnInSoftware() && takeWindowPixels();
+    if (!composing && !renderer) {
+        error = std::string("no renderer: ") + SDL_GetError();
+        return false;
+    }
+    pacer.pacing = composing || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC);
     return true;
 }
 
@@ -127,17 +188,25 @@ static bool makeFrameTexture() {
     return texture != nullptr;
 }
 
-// The frame's place on the renderer's output, worked out afresh: the window may have changed size.
+// The size in pixels of what is drawn on: the renderer's output or the window's pixels.
+static void outputSize(int& width, int& height) {
+    if (composing)
+        SDL_GetWindowSizeInPixels(window, &width, &height);
+    else
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+}
+
+// The frame's place on the output, worked out afresh: the window may have changed size.
 static FrameLayout currentLayout() {
     int width = modeWidth, height = modeHeight;
-    SDL_GetRendererOutputSize(renderer, &width, &height);
+    outputSize(width, height);
     return layOutFrame(scaleMode, modeWidth, modeHeight, width, height);
 }
 
 static intptr_t pointParameter(int windowX, int windowY) {
     int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
     SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    outputSize(outputWidth, outputHeight);
     const FramePoint p = framePointAt(currentLayout(), modeWidth, modeHeight, windowX * outputWidth / std::max(1, windowWidth),
                                       windowY * outputHeight / std::max(1, windowHeight));
     return intptr_t(uint32_t(p.x) | (uint32_t(p.y) << 16));
@@ -171,10 +240,12 @@ static bool setMode(int width, int height, std::string& error) {
     modeWidth = width;
     modeHeight = height;
     if (!window && !createWindow(error)) return false;
-    if (!makeFrameTexture()) {
+    if (!composing && !makeFrameTexture()) {
         error = std::string("no frame texture: ") + SDL_GetError();
         return false;
     }
+    frameColours.assign(size_t(width) * size_t(height), 0xFF000000u);
+    wantRedraw(true);
     if (windowed) fitWindow();
     pointerUnposted = true;
     return true;
@@ -200,13 +271,14 @@ static uint64_t microseconds() {
     return count / rate * 1000000 + count % rate * 1000000 / rate;
 }
 
-// Where the renderer does not wait for the display, the flip sleeps to the display's rate.
-static void paceTheFlip() {
+// Where the renderer does not wait for the display, or nothing was shown, the flip sleeps to the
+// display's rate.
+static void paceTheFlip(bool shown) {
     SDL_DisplayMode mode;
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
     const bool known = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
     pacer.interval = 1000000 / uint64_t(known ? mode.refresh_rate : 60);
-    const uint64_t pause = pauseAfterFlip(pacer, microseconds());
+    const uint64_t pause = pauseAfterFlip(pacer, microseconds(), shown);
     if (pause >= 1000) SDL_Delay(uint32_t(pause / 1000));
 }
 
@@ -223,19 +295,79 @@ static void showFrame() {
     SDL_RenderPresent(renderer);   // waits for the display with vsync
 }
 
-static void present(const Surface* frame, const Palette* pal) {
-    if (!renderer || !texture || framesUnshown) return;
-    if (frame && pal && frame->width == modeWidth && frame->height == modeHeight) {
-        void* pixels;
-        int pitch;
-        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-            convertFrame(*frame, *pal, static_cast<uint32_t*>(pixels), pitch / 4);
-            SDL_UnlockTexture(texture);
-        }
+// The frame through the renderer: converted whole into the frame texture where it changed.
+static void renderFrame(const Surface* frame, const Palette* pal, const FrameChanges& changes) {
+    void* pixels;
+    int pitch;
+    if (changes.any() && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        convertFrame(*frame, *pal, static_cast<uint32_t*>(pixels), pitch / 4);
+        SDL_UnlockTexture(texture);
     }
     showFrame();
-    paceTheFlip();
 }
+
+// The changed spans of the frame into frameColours, through the palette's colours.
+static void convertSpans(const Surface& frame, const Palette& pal, const std::vector<Span>& spans) {
+    uint8_t indices[256];
+    std::iota(std::begin(indices), std::end(indices), 0);
+    Surface everyIndex;
+    everyIndex.width = everyIndex.pitch = 256;
+    everyIndex.height = 1;
+    everyIndex.pixels = indices;
+    uint32_t colours[256];
+    convertFrame(everyIndex, pal, colours, 256);
+    for (const Span& span : spans) {
+        const uint8_t* from = frame.pixels + size_t(span.row) * size_t(frame.pitch);
+        uint32_t* to = frameColours.data() + size_t(span.row) * size_t(modeWidth);
+        for (int x = span.first; x < span.end; ++x) to[x] = colours[from[x]];
+    }
+}
+
+// The frame into the window's pixels: the parts that changed, or all of it where the window
+// asks for it, the colours changed or the window's size is no longer the one laid out for.
+static void composeFrame(const Surface* frame, const Palette* pal, const FrameChanges& changes) {
+    SDL_Surface* pixels = SDL_GetWindowSurface(window);
+    if (!pixels || SDL_LockSurface(pixels) != 0) return;
+    if (changes.whole) convertFrame(*frame, *pal, frameColours.data(), modeWidth);
+    if (!changes.whole && !changes.spans.empty()) convertSpans(*frame, *pal, changes.spans);
+    uint32_t* out = static_cast<uint32_t*>(pixels->pixels);
+    const int pitch = pixels->pitch / 4;
+    if (redrawWanted || changes.whole || pixels->w != scaler.outputWidth || pixels->h != scaler.outputHeight ||
+        scaler.frameWidth != modeWidth || scaler.frameHeight != modeHeight) {
+        scaler = makeFrameScaler(scaleMode, modeWidth, modeHeight, pixels->w, pixels->h);
+        composeWhole(scaler, frameColours.data(), out, pitch);
+        SDL_UnlockSurface(pixels);
+        SDL_UpdateWindowSurface(window);
+        return;
+    }
+    std::vector<SDL_Rect> rects;
+    for (const Rect& r : composeChanges(scaler, changes.spans, frameColours.data(), out, pitch))
+        rects.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+    SDL_UnlockSurface(pixels);
+    SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
+}
+
+// A frame is shown where it differs from the last one shown or the window wants a redraw; the
+// flip is paced all the same. frame is null while the display is lost: the last one is shown.
+static void present(const Surface* frame, const Palette* pal) {
+    if (!(composing || (renderer && texture)) || framesUnshown) return;
+    FrameChanges changes;
+    if (frame && pal && frame->width == modeWidth && frame->height == modeHeight)
+        changes = takeFrameChanges(shownFrame, *frame, *pal);
+    const bool showing = changes.any() || redrawWanted;
+    if (showing) {
+        if (composing)
+            composeFrame(frame, pal, changes);
+        else
+            renderFrame(frame, pal, changes);
+        redrawWanted = false;
+        ++framesShown;
+    }
+    paceTheFlip(showing);
+}
+
+uint32_t sdlFramesShown() { return framesShown; }
+SDL_Window* sdlWindow() { return window; }
 
 static void handleKey(const SDL_KeyboardEvent& key, bool down) {
     if (down && key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT)) {
@@ -251,7 +383,24 @@ static void windowMoved(int x, int y) {
     windowPlace = SDL_Point{x, y};
 }
 
+// A window uncovered, shown again or resized shows whatever it holds: the frame is drawn again.
+static void noteRedrawEvent(const SDL_Event& e) {
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) wantRedraw(true);
+    if (e.type != SDL_WINDOWEVENT) return;
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: wantRedraw(false); break;
+    default: break;
+    }
+}
+
 static void handleEvent(const SDL_Event& e) {
+    noteRedrawEvent(e);
     switch (e.type) {
     case SDL_QUIT: postInputMessage(WM_DESTROY, 0, 0); break;
     case SDL_WINDOWEVENT:
@@ -259,13 +408,16 @@ static void handleEvent(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             bool gained = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
             // A full-screen display given up to another program is lost, as an exclusive display is.
-            if (!gained && !windowed) loseDisplay();
+            if (!gained && !windowed) {
+                loseDisplay();
+                wantRedraw(true);
+            }
             keyboardFocusChanged(gained);
             postInputMessage(WM_ACTIVATEAPP, gained ? 1 : 0, 0);
         }
         break;
     case SDL_RENDER_DEVICE_RESET:   // the frame texture is gone with the device
-        makeFrameTexture();
+        if (!composing) makeFrameTexture();
         loseDisplay();
         break;
     case SDL_MOUSEMOTION:
@@ -329,6 +481,7 @@ constexpr int FAST_REPLAY_FACTOR = 4;
 static void takeViewerEvents(bool wait) {
     SDL_Event e;
     for (bool got = wait ? SDL_WaitEventTimeout(&e, 50) : SDL_PollEvent(&e); got; got = SDL_PollEvent(&e)) {
+        noteRedrawEvent(e);
         if (e.type == SDL_QUIT) replayLeft = true;
         if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) continue;
         const bool down = e.type == SDL_KEYDOWN;
@@ -343,7 +496,7 @@ static bool paceReplay(uint32_t recordedMilliseconds) {
     static uint32_t lastFlip = SDL_GetTicks();
     takeViewerEvents(false);
     while (replayPaused && !replayLeft) {   // the paused frame stays on the window
-        if (renderer && texture) showFrame();
+        if (redrawWanted) present(nullptr, nullptr);
         takeViewerEvents(true);
     }
     framesUnshown = replayFast ? (framesUnshown + 1) % FAST_REPLAY_FACTOR : 0;
@@ -390,14 +543,17 @@ static void showMessage(const char* text, const char* caption) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
 }
 
-static void setScale(ScaleMode mode) { scaleMode = mode; }
+static void setScale(ScaleMode mode) {
+    scaleMode = mode;
+    wantRedraw(false);
+}
 
 // To the middle of the frame pixel, so the move the warp gives maps back to the same pixel.
 static void showPointerAt(int x, int y) {
-    if (!window || !renderer) return;
+    if (!window || !(renderer || composing)) return;
     int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
     SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    outputSize(outputWidth, outputHeight);
     const OutputPoint at = outputPointOf(currentLayout(), modeWidth, modeHeight, FramePoint{x, y});
     SDL_WarpMouseInWindow(window, at.x * windowWidth / std::max(1, outputWidth), at.y * windowHeight / std::max(1, outputHeight));
 }

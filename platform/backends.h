@@ -4,6 +4,7 @@
 #include "platform/journal.h"
 
 struct Bitmap;
+struct SDL_Window;
 union SDL_Event;
 
 struct BackendOps {
@@ -40,6 +41,9 @@ void handleSdlPadEvent(const SDL_Event& event);
 // (a scancode for the keys, a point in the window for the mouse). False when SDL refused it.
 enum class SdlTestEvent { MouseMove, LeftButton, KeyDown, KeyUp, Quit };
 bool pushSdlTestEvent(SdlTestEvent kind, int a = 0, int b = 0);
+// Frames the SDL backend has put on the window so far (a flip of an unchanged frame puts none).
+uint32_t sdlFramesShown();
+SDL_Window* sdlWindow();   // null before a mode is set
 extern const BackendOps headlessBackend;
 
 // The headless clock, moved on by the flips and by long waits without one.

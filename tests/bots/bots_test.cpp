@@ -105,11 +105,7 @@ TEST_P(HitsAtPointBlank, AStandingOpponent) {
     EXPECT_LE(ownBefore - playerHealth[1], before - playerHealth[2]);
 }
 INSTANTIATE_TEST_SUITE_P(EveryCharacter, HitsAtPointBlank,
-                         ::testing::Combine(::testing::Values(1, 2, 3, 4, 5), ::testing::Values(0, 10, 35)));
-// On his left side too; character 5 is left out there: the lumps of his own burst lying about
-// still hurt him as he closes in.
-INSTANTIATE_TEST_SUITE_P(LeftOfIt, HitsAtPointBlank,
-                         ::testing::Combine(::testing::Values(1, 2, 3, 4), ::testing::Values(-15)));
+                         ::testing::Combine(::testing::Values(1, 2, 3, 4, 5), ::testing::Values(-15, 0, 10, 35)));
 
 TEST_F(FlatGround, NoShotAtAnOpponentOutOfSight) {
     place(2, 900, GROUND_Y - 60);   // 500 pixels away: beyond the viewport's half width
@@ -180,7 +176,8 @@ TEST_P(ChoosesTheQuickerWeapon, AndFiresIt) {
     ammo(1, ammoIndexOf(1, strong)) = 20;
     playerWeaponSlot[1] = weak;
     makeComputerPlayer(1);
-    for (int frame = 0; frame < 150; ++frame) playFrame();
+    // Till the opponent falls: what a bot takes up with nobody in sight afterwards is another matter.
+    for (int frame = 0; frame < 150 && playerDeathTimer[2] == 0; ++frame) playFrame();
     EXPECT_EQ(playerWeaponSlot[1], strong);
     EXPECT_LT(ammo(1, ammoIndexOf(1, strong)), 20);
     EXPECT_EQ(ammo(1, ammoIndexOf(1, weak)), 20);

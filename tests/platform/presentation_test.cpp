@@ -121,6 +121,24 @@ TEST(FlipPacing, APromisedWaitThatNeverComesIsFoundOutAndPaced) {
     EXPECT_EQ(pauseAfterFlip(pacer, now += 1000), REFRESH_60 - 1000);
 }
 
+// A flip that showed nothing did not wait for the display: it sleeps to one refresh after the
+// last flip, so the game's frames keep the display's rate whether they are shown or not.
+TEST(FlipPacing, AFlipThatShowedNothingWaitsForItsRefreshAllTheSame) {
+    FlipPacer waiting = pacerAt60(false);
+    EXPECT_EQ(pauseAfterFlip(waiting, 1000000), 0u);
+    EXPECT_EQ(pauseAfterFlip(waiting, 1016667), 0u);
+    EXPECT_EQ(pauseAfterFlip(waiting, 1017000, false), 16334u);   // one refresh after the last shown flip
+    EXPECT_EQ(pauseAfterFlip(waiting, 1033400, false), 16601u);   // and on, a refresh apart
+    EXPECT_EQ(pauseAfterFlip(waiting, 1050100), 0u);              // a shown flip waits for the display itself
+    EXPECT_EQ(pauseAfterFlip(waiting, 1051000, false), 15767u);
+    for (uint64_t now = 1100000; now < 1140000; now += 1000) pauseAfterFlip(waiting, now, false);
+    EXPECT_FALSE(waiting.pacing);   // quick flips that showed nothing are no sign of a missing wait
+
+    FlipPacer shown = pacerAt60(true), unshown = pacerAt60(true);
+    for (uint64_t now : {1000000u, 1002000u, 1016767u, 1040000u, 1060000u, 1100000u, 1101000u})
+        EXPECT_EQ(pauseAfterFlip(shown, now, true), pauseAfterFlip(unshown, now, false)) << now;
+}
+
 // The system pointer is put at the output pixel in the middle of a frame pixel; the pointer
 // mapped back from there lands on that frame pixel, on every screen.
 TEST(FrameLayout, APointerPutOnAFramePixelMapsBackToIt) {

@@ -170,6 +170,7 @@ struct Watch {
     long lostFor = 0;            // frames since the opponent was last in sight
 };
 constexpr int HURT_WITHIN = 100;   // frames after a pull that a loss of health is put down to it
+constexpr int GLIMPSE_FRAMES = 40; // out of view for less than this, the opponent was not lost
 
 // The tallies a frame adds, from how it left the players against how the frame before did.
 void countFrame(int frame, Watch& w, Tally& t) {
@@ -203,7 +204,7 @@ void countFrame(int frame, Watch& w, Tally& t) {
         t.noticedOnRope += fight.onRope;
         t.noticedWithShot += fight.shotFound;
     }
-    if (inSight && w.lostFor > 0) {
+    if (inSight && w.lostFor >= GLIMPSE_FRAMES) {   // out of view for a moment at its edge is not lost
         t.framesLost += w.lostFor;
         ++t.timesFound;
     }

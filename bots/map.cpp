@@ -1,0 +1,418 @@
+// A computer player's map of the level: the picture as it knows it, the places to stand on it,
+// the ways between them, and the cheapest routes from where it stands.
+#include "bots/map.h"
+#include "game/pictures.h"
+#include "match/match.h"
+#include "weapons/weapons.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int HALF_BOX = PLAYER_SIZE / 2;
+constexpr int FEET = 61;              // from the box's top to the ground it stands on
+constexpr int BODY = 30;              // from the ground up to the body's middle
+constexpr int HEAD_ROOM = 45;         // air a standing player needs above the ground at his middle,
+constexpr int SIDE = 15;              // and this far to either side at his head and shoulders (the
+constexpr int SIDE_SLOPE = 28;        // ground may rise toward his sides, as in a narrow pit)
+constexpr int FEET_REACH = 15;        // the feet stand on ground this far to either side of the middle
+constexpr int GROUND_DEPTH = 3;       // ground this thick at least: a speck thrown out by a blast is none
+constexpr int BOTTOM_MARGIN = 100;    // no place this near the deadly bottom: a jump never starts there
+constexpr int STEP_UP = 24;           // a rise walked over from one column to the next
+constexpr int JUMP_COLUMNS = 4;       // how far across a jump is looked for,
+constexpr int FALL_COLUMNS = 2;       // and a fall off an edge
+constexpr double JUMP_SAFETY = 0.8;   // of the jump's height and length, counted on
+constexpr int DEEPEST_JUMP = 200;     // a jump down across a gap lands no lower than this
+constexpr int LOOK_STEP = 5;          // pixels between the looks along a flight
+constexpr int ROPE_SHORTEST = 60;     // wound in no shorter than this
+constexpr int ROPE_CLIMB_FRAMES = 140;
+constexpr int ROPE_SIDE_REACH = 100;  // a swing on a wound rope reaches this far to either side of the hook
+constexpr int ROPE_BELOW_HOOK = 25;   // and lands no higher than this below it
+constexpr int ROPE_MIN_SHIFT = 40;    // a rope to a place nearer across than this is no way anywhere
+constexpr int ROPE_EXTRA_FRAMES = 40; // aiming, swinging over and letting go
+constexpr int ROPE_MARGIN = 10;       // the rope's flight ends this near the level's edge
+constexpr int ROPE_ANGLES[] = {180, 160, 140, 120};
+constexpr int STALE_REACH = 13;       // columns whose ways may lead to a column that changed
+constexpr int RESPAWN_TOP = 75, RESPAWN_BOTTOM = 45;   // rows of the level a respawn looks for open space in
+constexpr int VIEW_BANDS = 16;        // a view is compared with the level in this many bands
+constexpr int AVOIDED_COST = 400;       // frames added to a way that did not work out
+constexpr int MOST_COST = 30000;
+constexpr double FALL_GRAVITY = PLAYER_GRAVITY;
+
+enum : uint8_t { FRESH = 0, STALE_WAYS = 1, STALE_PLACES = 2 };
+
+int middleOf(int column) { return column * MAP_COLUMN + MAP_COLUMN / 2; }
+bool columnUsable(const TerrainMap& m, int c) {
+    return c >= 0 && c < m.columns && middleOf(c) - HALF_BOX >= 3 && middleOf(c) - HALF_BOX <= m.width - 73;
+}
+
+bool solidAt(const TerrainMap& m, int x, int y) {
+    if (x < 0 || y < 0 || x >= m.width || y >= m.height) return true;
+    return m.pixels[size_t(y) * size_t(m.width) + size_t(x)] != m.air;
+}
+
+bool airColumn(const TerrainMap& m, int x, int top, int bottom) {
+    for (int y = top; y <= bottom; ++y)
+        if (solidAt(m, x, y)) return false;
+    return true;
+}
+
+// Air along a straight line, looked at every few pixels.
+bool airLine(const TerrainMap& m, double x0, double y0, double x1, double y1) {
+    const int steps = std::max(1, int(std::hypot(x1 - x0, y1 - y0) / LOOK_STEP));
+    for (int i = 0; i <= steps; ++i) {
+        const double t = double(i) / steps;
+        if (solidAt(m, int(x0 + (x1 - x0) * t), int(y0 + (y1 - y0) * t))) return false;
+    }
+    return true;
+}
+
+bool room(const TerrainMap& m, int x, int ground) {
+    for (const int side : {x - SIDE, x + SIDE})
+        for (int y = ground - HEAD_ROOM; y <= ground - SIDE_SLOPE; y += 3)
+            if (solidAt(m, side, y)) return false;
+    return true;
+}
+
+// The places of one column top down, and how much open space a respawn could drop onto each.
+void findPlaces(TerrainMap& m, int c) {
+    int16_t* floors = &m.floorY[size_t(c) * MAP_FLOORS];
+    float* weights = &m.respawnWeight[size_t(c) * MAP_FLOORS];
+    std::fill(floors, floors + MAP_FLOORS, int16_t(-1));
+    std::fill(weights, weights + MAP_FLOORS, 0.0f);
+    if (!columnUsable(m, c)) return;
+    const int x = middleOf(c);
+    int air = 0, open = 0, n = 0;
+    for (int y = 0; y < m.height - BOTTOM_MARGIN && n < MAP_FLOORS; ++y) {
+        if (!solidAt(m, x, y)) {
+            ++air;
+            if (y >= RESPAWN_TOP && y < m.height - RESPAWN_BOTTOM) ++open;
+            continue;
+        }
+        if (air >= HEAD_ROOM && solidAt(m, x, y + GROUND_DEPTH) && room(m, x, y)) {
+            floors[n] = int16_t(y);
+            weights[n] = float(open);
+            ++n;
+        }
+        air = open = 0;
+    }
+}
+
+int16_t floorOf(const TerrainMap& m, int place) { return m.floorY[size_t(place)]; }
+
+// One way to each place, the cheapest.
+void addWay(TerrainMap& m, int from, const MapWay& w) {
+    uint8_t& count = m.wayCount[size_t(from)];
+    MapWay* ways = &m.ways[size_t(from) * MAP_WAYS];
+    for (int i = 0; i < count; ++i)
+        if (ways[i].to == w.to) {
+            if (w.cost < ways[i].cost) ways[i] = w;
+            return;
+        }
+    if (count < MAP_WAYS) ways[count++] = w;
+}
+
+// Into the next column at about the same height; or off the edge, landing a column or a few
+// further on (a drooping rim beside the edge is slid down, not stood on).
+void walkWays(TerrainMap& m, int c, int n, int ground) {
+    const int from = c * MAP_FLOORS + n;
+    const double walkFrames = MAP_COLUMN / m.walker.step;
+    for (const int d : {-1, 1}) {
+        const int next = c + d;
+        if (!columnUsable(m, next)) continue;
+        int walkTo = NO_PLACE;
+        for (int k = 0; k < MAP_FLOORS && m.floorY[size_t(next) * MAP_FLOORS + k] >= 0; ++k)
+            if (std::abs(m.floorY[size_t(next) * MAP_FLOORS + k] - ground) <= STEP_UP) walkTo = next * MAP_FLOORS + k;
+        if (walkTo != NO_PLACE) {
+            const int rise = std::max(0, ground - floorOf(m, walkTo));
+            addWay(m, from, {int16_t(walkTo), Way::Walk, 0, 0, int16_t(walkFrames + rise / m.walker.step)});
+            continue;
+        }
+        for (int k = 1; k <= FALL_COLUMNS && columnUsable(m, c + d * k); ++k) {
+            const int column = c + d * k;
+            int fallTo = NO_PLACE;
+            for (int f = 0; f < MAP_FLOORS && m.floorY[size_t(column) * MAP_FLOORS + f] >= 0 && fallTo == NO_PLACE; ++f)
+                if (m.floorY[size_t(column) * MAP_FLOORS + f] > ground) fallTo = column * MAP_FLOORS + f;
+            if (fallTo == NO_PLACE || !airColumn(m, middleOf(column), ground - HEAD_ROOM, floorOf(m, fallTo) - 1)) continue;
+            const double fall = std::sqrt(2.0 * (floorOf(m, fallTo) - ground) / FALL_GRAVITY);
+            addWay(m, from, {int16_t(fallTo), Way::Fall, 0, 0, int16_t(k * walkFrames + fall)});
+            break;
+        }
+    }
+}
+
+// A jump's flight as three straight stretches: up from the take-off, across above both grounds,
+// down onto the landing.
+bool jumpClear(const TerrainMap& m, int x0, int g0, int x1, int g1) {
+    const int top = std::min(g0, g1) - FEET - 10;
+    return airLine(m, x0, g0 - BODY, x0, top + BODY - 15) && airLine(m, x0, top + 20, x1, top + 20) &&
+           airLine(m, x0, top + 45, x1, top + 45) && airLine(m, x1, top + BODY - 15, x1, g1 - BODY);
+}
+
+void jumpWays(TerrainMap& m, int c, int n, int ground) {
+    const int from = c * MAP_FLOORS + n;
+    const double v = m.walker.jumpSpeed, height = v * v / (2 * FALL_GRAVITY);
+    for (const int d : {-1, 1}) {
+        int walkedY = ground;        // as long as there is ground to walk on, no jump is needed there
+        bool walkable = true;
+        for (int k = 1; k <= JUMP_COLUMNS; ++k) {
+            const int next = c + d * k;
+            if (!columnUsable(m, next)) break;
+            bool walkedOn = false;
+            for (int f = 0; f < MAP_FLOORS; ++f) {
+                const int g = m.floorY[size_t(next) * MAP_FLOORS + f];
+                if (g < 0) break;
+                const int rise = ground - g;
+                if (walkable && std::abs(g - walkedY) <= STEP_UP) {
+                    walkedOn = true;
+                    walkedY = g;
+                    continue;
+                }
+                if (rise > JUMP_SAFETY * height || rise < -DEEPEST_JUMP) continue;
+                const double frames = (v + std::sqrt(v * v - 2 * FALL_GRAVITY * rise)) / FALL_GRAVITY;
+                if (k * MAP_COLUMN > JUMP_SAFETY * frames * m.walker.step + 2 * FEET_REACH) continue;
+                if (!jumpClear(m, middleOf(c), ground, middleOf(next), g)) continue;
+                addWay(m, from, {int16_t(next * MAP_FLOORS + f), Way::Jump, 0, 0, int16_t(frames + 10)});
+            }
+            walkable = walkable && walkedOn;
+        }
+    }
+}
+
+// Where a rope shot from a place at an aim hooks, by the rope's own flight; false when it hooks
+// nothing within reach of winding in.
+bool ropeHook(const TerrainMap& m, int c, int ground, int angle, uint8_t facing, double& hookX, double& hookY, double& length) {
+    const double boxX = middleOf(c) - HALF_BOX, boxY = ground - FEET;
+    const AimPoint marker = aimPointOf(boxX, boxY, float(angle), facing == 1 ? -1.0 : 1.0, 100);
+    const double startX = boxX + 25, startY = boxY + 30;
+    const double dx = marker.x - startX, dy = marker.y - startY;
+    const double steps = std::max(std::abs(std::trunc(dx)), std::abs(std::trunc(dy)));
+    const double longest = ROPE_SHORTEST + ROPE_CLIMB_FRAMES * m.walker.windStep;
+    const double stepX = dx / steps, stepY = dy / steps, stepLength = std::hypot(stepX, stepY);
+    const int last = std::min(999, int((longest - 10) / stepLength));   // wound in from further takes too long
+    double x = startX, y = startY;
+    for (int i = 1; i <= last; ++i) {
+        const int ix = int(x), iy = int(y);
+        x += stepX;
+        y += stepY;
+        if (y < ROPE_MARGIN || y > m.height - ROPE_MARGIN || x < ROPE_MARGIN || x > m.width - ROPE_MARGIN) return false;
+        if (solidAt(m, ix, iy)) {
+            hookX = ix;
+            hookY = iy;
+            length = i * stepLength + 10;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The places a swing on the wound rope lets go onto: the highest on either side of the hook, a
+// rise or another way round where walking and jumping do not go.
+void ropeWays(TerrainMap& m, int c, int n, int ground) {
+    const int from = c * MAP_FLOORS + n;
+    for (const int angle : ROPE_ANGLES)
+        for (const uint8_t facing : {uint8_t(1), uint8_t(2)}) {
+            if (angle == 180 && facing == 1) continue;   // straight up is the same either way
+            double hookX, hookY, length;
+            if (!ropeHook(m, c, ground, angle, facing, hookX, hookY, length)) continue;
+            int best[2] = {NO_PLACE, NO_PLACE}, bestY[2] = {INT32_MAX, INT32_MAX};
+            const int first = std::max(0, int(hookX - ROPE_SIDE_REACH) / MAP_COLUMN);
+            const int last = std::min(m.columns - 1, int(hookX + ROPE_SIDE_REACH) / MAP_COLUMN);
+            for (int next = first; next <= last; ++next) {
+                if (std::abs(next - c) * MAP_COLUMN < ROPE_MIN_SHIFT) continue;
+                const int side = middleOf(next) > hookX;
+                for (int f = 0; f < MAP_FLOORS; ++f) {
+                    const int g = m.floorY[size_t(next) * MAP_FLOORS + f];
+                    if (g < 0) break;
+                    if (g < hookY + ROPE_BELOW_HOOK || g >= bestY[side]) continue;
+                    if (!airLine(m, hookX, hookY + ROPE_SHORTEST, middleOf(next), g - BODY)) continue;
+                    best[side] = next * MAP_FLOORS + f;
+                    bestY[side] = g;
+                }
+            }
+            const double frames = std::max(0.0, length - ROPE_SHORTEST) / m.walker.windStep + ROPE_EXTRA_FRAMES;
+            for (const int to : best)
+                if (to != NO_PLACE) addWay(m, from, {int16_t(to), Way::Rope, facing, int16_t(angle), int16_t(frames)});
+        }
+}
+
+void findWays(TerrainMap& m, int c) {
+    for (int n = 0; n < MAP_FLOORS; ++n) {
+        const int place = c * MAP_FLOORS + n;
+        m.wayCount[size_t(place)] = 0;
+        const int ground = m.floorY[size_t(place)];
+        if (ground < 0) continue;
+        walkWays(m, c, n, ground);
+        ropeWays(m, c, n, ground);
+        jumpWays(m, c, n, ground);
+    }
+}
+
+void markStale(TerrainMap& m, int c, uint8_t what) {
+    if (c < 0 || c >= m.columns) return;
+    uint8_t& stale = m.staleColumn[size_t(c)];
+    if (stale == FRESH) ++m.staleLeft;
+    stale = std::max(stale, what);
+}
+
+}  // namespace
+
+void buildMap(TerrainMap& m, const Walker& walker) {
+    m.walker = walker;
+    m.width = levelWidth;
+    m.height = levelHeight;
+    m.air = levelAirColour[levelNumber];
+    m.columns = (m.width + MAP_COLUMN - 1) / MAP_COLUMN;
+    m.pixels.assign(size_t(m.width) * size_t(m.height), m.air);
+    const Surface* level = levelSurface;
+    if (level && level->pixels && !level->lost) {
+        const int w = std::min(m.width, level->width), h = std::min(m.height, level->height);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(level->pixels + size_t(y) * size_t(level->pitch), w, &m.pixels[size_t(y) * size_t(m.width)]);
+    }
+    const size_t places = size_t(m.columns) * MAP_FLOORS;
+    m.floorY.assign(places, -1);
+    m.respawnWeight.assign(places, 0.0f);
+    m.ways.assign(places * MAP_WAYS, MapWay{});
+    m.wayCount.assign(places, 0);
+    m.staleColumn.assign(size_t(m.columns), FRESH);
+    m.staleLeft = 0;
+    m.band = 0;
+    for (int c = 0; c < m.columns; ++c) findPlaces(m, c);
+    for (int c = 0; c < m.columns; ++c) findWays(m, c);
+}
+
+bool mapBuilt(const TerrainMap& m) { return m.columns > 0; }
+
+void learnFromSight(TerrainMap& m, const Sight& s) {
+    const Surface* level = levelSurface;
+    if (!mapBuilt(m) || !level || !level->pixels || level->lost) return;
+    const int left = std::max(0, s.left), right = std::min({s.right, m.width, level->width});
+    const int top = std::max(0, s.top), bottom = std::min({s.bottom, m.height, level->height});
+    if (right <= left || bottom <= top) return;
+    const int rows = (bottom - top + VIEW_BANDS - 1) / VIEW_BANDS;
+    const int first = top + m.band * rows;
+    m.band = (m.band + 1) % VIEW_BANDS;
+    for (int y = first; y < std::min(bottom, first + rows); ++y) {
+        const uint8_t* seen = level->pixels + size_t(y) * size_t(level->pitch) + left;
+        uint8_t* known = &m.pixels[size_t(y) * size_t(m.width) + left];
+        if (std::equal(seen, seen + (right - left), known)) continue;
+        for (int x = 0; x < right - left; ++x) {
+            if (seen[x] == known[x]) continue;
+            if ((seen[x] == m.air) != (known[x] == m.air)) markStale(m, (left + x) / MAP_COLUMN, STALE_PLACES);
+            known[x] = seen[x];
+        }
+    }
+}
+
+void refreshMap(TerrainMap& m, int budget) {
+    if (m.staleLeft == 0) return;
+    for (int c = 0; c < m.columns; ++c) {   // places first: they are cheap, and ways lead to them
+        if (m.staleColumn[size_t(c)] != STALE_PLACES) continue;
+        const std::vector<int16_t> before(m.floorY.begin() + c * MAP_FLOORS, m.floorY.begin() + (c + 1) * MAP_FLOORS);
+        findPlaces(m, c);
+        m.staleColumn[size_t(c)] = STALE_WAYS;
+        if (!std::equal(before.begin(), before.end(), m.floorY.begin() + c * MAP_FLOORS))
+            for (int near = c - STALE_REACH; near <= c + STALE_REACH; ++near) markStale(m, near, STALE_WAYS);
+    }
+    for (int c = 0; c < m.columns && budget > 0; ++c) {
+        if (m.staleColumn[size_t(c)] == FRESH) continue;
+        findWays(m, c);
+        m.staleColumn[size_t(c)] = FRESH;
+        --m.staleLeft;
+        --budget;
+    }
+}
+
+bool knownSolid(const TerrainMap& m, int x, int y) { return solidAt(m, x, y); }
+
+int placeCount(const TerrainMap& m) { return m.columns * MAP_FLOORS; }
+bool placeExists(const TerrainMap& m, int place) {
+    return place >= 0 && place < placeCount(m) && m.floorY[size_t(place)] >= 0;
+}
+double placeBoxX(int place) { return middleOf(place / MAP_FLOORS) - HALF_BOX; }
+double placeBoxY(const TerrainMap& m, int place) { return m.floorY[size_t(place)] - FEET; }
+
+int placeUnder(const TerrainMap& m, double x, double y, int reach) {
+    const int c = int(x + HALF_BOX) / MAP_COLUMN, feet = int(y) + FEET;
+    int best = NO_PLACE, bestY = feet + reach + 1;
+    for (const int column : {c, c - 1, c + 1}) {
+        if (column < 0 || column >= m.columns) continue;
+        for (int n = 0; n < MAP_FLOORS; ++n) {
+            const int g = m.floorY[size_t(column) * MAP_FLOORS + n];
+            if (g < 0) break;
+            if (g >= feet - STEP_UP && g < bestY) {
+                best = column * MAP_FLOORS + n;
+                bestY = g;
+            }
+        }
+        if (best != NO_PLACE) return best;
+    }
+    return best;
+}
+
+int placeNearest(const TerrainMap& m, double x, double y, const std::vector<int32_t>& cost, int32_t limit) {
+    int best = NO_PLACE;
+    double nearest = 1e18;
+    for (int place = 0; place < placeCount(m); ++place) {
+        if (m.floorY[size_t(place)] < 0 || cost[size_t(place)] >= limit) continue;
+        const double dx = placeBoxX(place) - x, dy = placeBoxY(m, place) - y, d = dx * dx + dy * dy;
+        if (d < nearest) {
+            nearest = d;
+            best = place;
+        }
+    }
+    return best;
+}
+
+void findRoutes(const TerrainMap& m, int start, Routes& r) {
+    const size_t places = size_t(placeCount(m));
+    r.cost.assign(places, UNREACHED);
+    r.from.assign(places, NO_PLACE);
+    r.fromWay.assign(places, -1);
+    r.heap.clear();
+    if (!placeExists(m, start)) return;
+    const auto later = [](const auto& a, const auto& b) { return a.first > b.first; };
+    r.cost[size_t(start)] = 0;
+    r.heap.push_back({0, int16_t(start)});
+    while (!r.heap.empty()) {
+        std::pop_heap(r.heap.begin(), r.heap.end(), later);
+        const auto [cost, place] = r.heap.back();
+        r.heap.pop_back();
+        if (cost > r.cost[size_t(place)]) continue;
+        const MapWay* ways = &m.ways[size_t(place) * MAP_WAYS];
+        for (int i = 0; i < m.wayCount[size_t(place)]; ++i) {
+            const MapWay& w = ways[i];
+            if (!placeExists(m, w.to)) continue;
+            const int32_t through = cost + std::max<int32_t>(1, w.cost);
+            if (through >= r.cost[size_t(w.to)]) continue;
+            r.cost[size_t(w.to)] = through;
+            r.from[size_t(w.to)] = place;
+            r.fromWay[size_t(w.to)] = int8_t(i);
+            r.heap.push_back({through, w.to});
+            std::push_heap(r.heap.begin(), r.heap.end(), later);
+        }
+    }
+}
+
+void routeTo(const Routes& r, int goal, std::vector<int16_t>& path) {
+    path.clear();
+    if (goal < 0 || size_t(goal) >= r.cost.size() || r.cost[size_t(goal)] == UNREACHED) return;
+    for (int place = goal; place != NO_PLACE; place = r.from[size_t(place)]) path.push_back(int16_t(place));
+    std::reverse(path.begin(), path.end());
+}
+
+const MapWay* wayBetween(const TerrainMap& m, int from, int to) {
+    if (!placeExists(m, from)) return nullptr;
+    const MapWay* ways = &m.ways[size_t(from) * MAP_WAYS];
+    for (int i = 0; i < m.wayCount[size_t(from)]; ++i)
+        if (ways[i].to == to) return &ways[i];
+    return nullptr;
+}
+
+void avoidWay(TerrainMap& m, int from, int to) {
+    if (!placeExists(m, from)) return;
+    MapWay* ways = &m.ways[size_t(from) * MAP_WAYS];
+    for (int i = 0; i < m.wayCount[size_t(from)]; ++i)
+        if (ways[i].to == to) ways[i].cost = int16_t(std::min(MOST_COST, ways[i].cost + AVOIDED_COST));
+}

@@ -1,0 +1,85 @@
+// What a computer player knows of the level's shape, and the ways over it. A person who has
+// played a level knows it as it looked when the match began; so does the map, made from the level
+// picture at the start. After that it learns only what its own viewport shows (craters made out of
+// sight stay unknown until seen). Over the map lie the places a player can stand, a few columns
+// apart, and the ways between them: walking, jumping, falling off an edge and climbing the rope.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "bots/brain.h"
+
+constexpr int MAP_COLUMN = 20;      // places to stand are looked for every this many pixels across
+constexpr int MAP_FLOORS = 12;      // at most this many places one above another in a column
+constexpr int MAP_WAYS = 32;        // ways out of one place
+constexpr int NO_PLACE = -1;
+
+enum class Way : uint8_t { Walk, Fall, Jump, Rope };
+
+// A way from one place to another, what it costs in frames and, for the rope, how it is shot.
+struct MapWay {
+    int16_t to;
+    Way way;
+    uint8_t ropeFacing;     // 1 left, 2 right
+    int16_t ropeAngle;
+    int16_t cost;
+};
+
+// How the player the map is made for moves: what it walks in a frame, how high it jumps, how fast
+// it winds the rope in (all at the reference frame time).
+struct Walker {
+    double step;
+    double jumpSpeed;
+    double windStep;
+};
+
+struct TerrainMap {
+    int width = 0, height = 0, columns = 0;
+    uint8_t air = 0;
+    std::vector<uint8_t> pixels;        // the level picture as last seen, row by row
+    std::vector<int16_t> floorY;        // per place (column × MAP_FLOORS + n): the ground's top row, or -1
+    std::vector<float> respawnWeight;   // per place: how much of the level's open space a respawn lands there from
+    std::vector<MapWay> ways;           // per place, MAP_WAYS of them
+    std::vector<uint8_t> wayCount;
+    std::vector<uint8_t> staleColumn;   // columns whose places or ways are to be worked out again
+    int staleLeft = 0;                  // columns still stale
+    int band = 0;                       // the next band of the view compared with the level
+    Walker walker{};
+};
+
+// The map of the level picture as it is now, for a player who moves as walker says.
+void buildMap(TerrainMap& m, const Walker& walker);
+bool mapBuilt(const TerrainMap& m);
+// Compares a band of the rows in sight with the level picture; what changed is learnt, and the
+// places and ways near it are marked to be worked out again. A whole view takes a few frames.
+void learnFromSight(TerrainMap& m, const Sight& s);
+// Works out again at most budget stale columns' places and ways.
+void refreshMap(TerrainMap& m, int budget);
+bool knownSolid(const TerrainMap& m, int x, int y);
+
+int placeCount(const TerrainMap& m);
+bool placeExists(const TerrainMap& m, int place);
+// The player's box standing on a place: its top-left corner.
+double placeBoxX(int place);
+double placeBoxY(const TerrainMap& m, int place);
+// The place a player's box at (x, y) stands on or is about to land on, within reach pixels
+// below its feet; NO_PLACE when there is none.
+int placeUnder(const TerrainMap& m, double x, double y, int reach);
+// The place nearest a box position among those with a cost below the limit; NO_PLACE if none.
+int placeNearest(const TerrainMap& m, double x, double y, const std::vector<int32_t>& cost, int32_t limit);
+
+// Ways found from one place to every place: the cheapest cost in frames (or UNREACHED) and the
+// way taken into each place.
+constexpr int32_t UNREACHED = INT32_MAX;
+struct Routes {
+    std::vector<int32_t> cost;
+    std::vector<int16_t> from;          // the place before, NO_PLACE at the start
+    std::vector<int8_t> fromWay;        // which of from's ways
+    std::vector<std::pair<int32_t, int16_t>> heap;
+};
+void findRoutes(const TerrainMap& m, int start, Routes& r);
+// The places from the start to goal, in order, the start first; empty when goal is unreached.
+void routeTo(const Routes& r, int goal, std::vector<int16_t>& path);
+// The way from one place straight to another, or null.
+const MapWay* wayBetween(const TerrainMap& m, int from, int to);
+// A way that did not work out costs more from now on (till the map works it out afresh).
+void avoidWay(TerrainMap& m, int from, int to);

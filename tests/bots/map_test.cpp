@@ -1,0 +1,128 @@
+// The computer players' map: it learns craters it sees and not those out of sight, finds places
+// to stand, and routes over gaps, up ledges and out of pits by the ways a player has.
+#include "bot_fixture.h"
+#include "bots/map.h"
+
+namespace {
+
+constexpr int FLOOR_Y = 700;
+constexpr uint8_t AIR = 0;
+constexpr double BOX_ON_FLOOR = FLOOR_Y - 61;   // a standing player's box top on the floor
+
+// Walkers as the characters move at the reference frame time: a step a frame, the jump's speed,
+// the rope wound in a frame.
+constexpr Walker GOOD_JUMPER = {3.57, 14.28, 3.75};
+constexpr Walker POOR_JUMPER = {2.43, 9.18, 2.55};
+
+class TerrainMapTest : public BotFixture {
+protected:
+    TerrainMap map;
+
+    int placeAt(double boxX, double boxY) const { return placeUnder(map, boxX, boxY, 10); }
+
+    // The ways a route from one box position to another takes; empty when there is none.
+    std::vector<Way> routeWays(double fromX, double fromY, double toX, double toY) {
+        Routes routes;
+        findRoutes(map, placeAt(fromX, fromY), routes);
+        std::vector<int16_t> path;
+        routeTo(routes, placeAt(toX, toY), path);
+        std::vector<Way> ways;
+        for (size_t i = 0; i + 1 < path.size(); ++i) ways.push_back(wayBetween(map, path[i], path[i + 1])->way);
+        return ways;
+    }
+
+    static bool takes(const std::vector<Way>& ways, Way way) {
+        return std::find(ways.begin(), ways.end(), way) != ways.end();
+    }
+};
+
+TEST_F(TerrainMapTest, LearnsACraterInSightAndNotOneOutOfIt) {
+    floorAt(FLOOR_Y);
+    buildMap(map, GOOD_JUMPER);
+    place(1, 200, BOX_ON_FLOOR);
+    const Sight sight = sightOf(1);
+    ASSERT_LT(sight.right, 900);
+    fillLevel(220, FLOOR_Y, 300, FLOOR_Y + 60, AIR);    // a crater under the bot's feet, in sight
+    fillLevel(900, FLOOR_Y, 1000, FLOOR_Y + 60, AIR);   // and one far out of sight
+    EXPECT_TRUE(knownSolid(map, 250, FLOOR_Y + 10)) << "known before it was looked at";
+    for (int frame = 0; frame < 16; ++frame) learnFromSight(map, sight);   // the whole view, band by band
+    refreshMap(map, 1000);
+    EXPECT_FALSE(knownSolid(map, 250, FLOOR_Y + 10));
+    EXPECT_TRUE(knownSolid(map, 950, FLOOR_Y + 10));
+    // The places follow: the floor in the crater is lower now, the one out of sight is as it was.
+    const int inCrater = placeUnder(map, 225, BOX_ON_FLOOR, 100);
+    ASSERT_NE(inCrater, NO_PLACE);
+    EXPECT_EQ(placeBoxY(map, inCrater), FLOOR_Y + 60 - 61);
+    const int beyond = placeUnder(map, 915, BOX_ON_FLOOR, 100);
+    ASSERT_NE(beyond, NO_PLACE);
+    EXPECT_EQ(placeBoxY(map, beyond), BOX_ON_FLOOR);
+}
+
+TEST_F(TerrainMapTest, NoPlaceWithoutHeadRoomOrOnASpeck) {
+    floorAt(FLOOR_Y);
+    fillLevel(300, FLOOR_Y - 40, 500, FLOOR_Y - 30);   // a slab too low to stand under
+    fillLevel(700, FLOOR_Y - 200, 702, FLOOR_Y - 198); // a speck in the air
+    buildMap(map, GOOD_JUMPER);
+    EXPECT_NE(placeAt(100, BOX_ON_FLOOR), NO_PLACE);
+    EXPECT_EQ(placeAt(365, BOX_ON_FLOOR), NO_PLACE);
+    EXPECT_EQ(placeUnder(map, 666, FLOOR_Y - 200 - 61, 20), NO_PLACE);
+}
+
+// Routes from the left floor to places across a gap, up a ledge and into a closed room, for a
+// player who jumps well and one who hardly jumps.
+TEST_F(TerrainMapTest, RoutesByTheWaysAPlayerHas) {
+    struct Case {
+        const char* what;
+        Walker walker;
+        double toX, toY;
+        bool reached;
+        Way by;
+    };
+    const Case cases[] = {
+        {"across a gap", GOOD_JUMPER, 600, BOX_ON_FLOOR, true, Way::Jump},
+        {"across a gap", POOR_JUMPER, 600, BOX_ON_FLOOR, true, Way::Jump},
+        {"up the ledge", GOOD_JUMPER, 1000, FLOOR_Y - 100 - 61, true, Way::Jump},
+        {"up the ledge", POOR_JUMPER, 1000, FLOOR_Y - 100 - 61, false, Way::Walk},
+        {"into the closed room", GOOD_JUMPER, 220, 300 - 61, false, Way::Walk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.walker.jumpSpeed > 10 ? ", jumping well" : ", hardly jumping"));
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, AIR);
+        fillLevel(0, FLOOR_Y, 500, FIXTURE_H);              // the left floor, down to the bottom
+        fillLevel(560, FLOOR_Y, 900, FIXTURE_H);            // beyond a gap down to the deadly bottom
+        fillLevel(900, FLOOR_Y - 100, FIXTURE_W, FIXTURE_H);   // a ledge 100 high
+        fillLevel(150, 200, 350, 220);                      // a closed room high above the floor
+        fillLevel(150, 300, 350, 320);
+        fillLevel(150, 200, 170, 320);
+        fillLevel(330, 200, 350, 320);
+        buildMap(map, c.walker);
+        ASSERT_NE(placeAt(c.toX, c.toY), NO_PLACE);
+        const std::vector<Way> ways = routeWays(100, BOX_ON_FLOOR, c.toX, c.toY);
+        EXPECT_EQ(!ways.empty(), c.reached);
+        if (c.reached) {
+            EXPECT_TRUE(takes(ways, c.by));
+        }
+        EXPECT_FALSE(takes(ways, Way::Fall)) << "nothing to land on in the gap";
+    }
+}
+
+// The walled pit of the climbing test: a player who hardly jumps gets out by the rope, hooked on
+// the slab above the right rim; one who jumps well jumps out.
+TEST_F(TerrainMapTest, OutOfAWalledPit) {
+    constexpr int RIM_Y = FLOOR_Y - 150;
+    for (const auto& [walker, by] : {std::pair{POOR_JUMPER, Way::Rope}, std::pair{GOOD_JUMPER, Way::Jump}}) {
+        SCOPED_TRACE(int(by));
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, AIR);
+        floorAt(FLOOR_Y);
+        fillLevel(0, RIM_Y, 400, FLOOR_Y);
+        fillLevel(660, RIM_Y, FIXTURE_W, FLOOR_Y);
+        fillLevel(600, RIM_Y - 110, 900, RIM_Y - 80);
+        buildMap(map, walker);
+        const std::vector<Way> ways = routeWays(500, BOX_ON_FLOOR, 700, RIM_Y - 61);
+        ASSERT_FALSE(ways.empty());
+        EXPECT_TRUE(takes(ways, by));
+        EXPECT_FALSE(takes(ways, Way::Rope) && by == Way::Jump) << "no rope where a jump does";
+    }
+}
+
+}  // namespace
