@@ -880,15 +880,25 @@ static void sweepEnded(Bot& b, int p) {
     b.sweepScore = b.sweepValue = 0;
 }
 
+// The least a shot of a slot must be worth: short of rounds, and with time for it (no shots
+// coming its way), a good share of what the slot does up close, so that what it has left is not
+// spent on grazes.
+static double leastShotValue(const Bot& b, int p, int slot) {
+    constexpr double SCARCE_SHARE = 0.5;
+    if (!bold(b) || !wantsRounds(p, ENOUGH_ROUNDS)) return MIN_SHOT_VALUE;
+    return std::max(MIN_SHOT_VALUE, SCARCE_SHARE * pullWorth(p, slot, NEAREST_FIGHT, bold(b)));
+}
+
 // A few more angles of the sweep: the shot worth the most, a shot needing a long turn of the
 // aim counted down for the time the turn takes.
 static void sweepAims(Bot& b, int p, const Sight& s, uint8_t facing) {
     const int slot = b.sweepSlot != 0 && roundsOf(p, b.sweepSlot) > 0 ? b.sweepSlot : playerWeaponSlot[p];
+    const double least = leastShotValue(b, p, slot);
     for (int n = 0; n < ANGLES_PER_FRAME; ++n) {
         const float angle = float(10 + 5 * b.sweep);
         const double value = shotValue(s, p, slot, angle, facing, b.target, bold(b));
         const double score = value / (1 + std::abs(angle - playerAimAngle[p]) / AIM_TURN_DEGREES);
-        if (value >= MIN_SHOT_VALUE && score > b.sweepScore) {
+        if (value >= least && score > b.sweepScore) {
             b.sweepScore = score;
             b.sweepAngle = angle;
             b.sweepValue = value;
@@ -937,7 +947,7 @@ static void fight(Bot& b, int p, const Sight& s, bool thinks, BotActions& a) {
     if (b.aimFound) aimToward(p, wanted, a);
     const bool aimed = b.aimFound && std::abs(playerAimAngle[p] - wanted) <= 2.5f;
     const double now = shotValue(s, p, playerWeaponSlot[p], playerAimAngle[p], playerFacing[p], t, bold(b));
-    const bool hits = now >= MIN_SHOT_VALUE && now >= CHANCE_SHARE * b.bestValue;
+    const bool hits = now >= leastShotValue(b, p, playerWeaponSlot[p]) && now >= CHANCE_SHARE * b.bestValue;
     // Whether to pull the trigger is made up once a reaction time, and held till the next.
     const bool chance = hits && b.skill->takesChanceShots;
     if (thinks) b.firing = playerFacing[p] == facing && (chance || aimed) && roundsOf(p, playerWeaponSlot[p]) > 0;
