@@ -8,7 +8,7 @@ namespace {
 constexpr int CELL = 40;                // the chance is summed over squares of this size
 constexpr float EVERYWHERE = 0.1f;      // of the chance spread evenly, for an opponent who walks about
 constexpr int32_t REGROW_FRAMES = 2000; // a place looked at holds the whole chance again after this long
-constexpr double ARRIVAL_FRAMES = 60;   // added to every route's frames: a near lookout is not worth
+constexpr double ARRIVAL_FRAMES = 200;  // added to every route's frames: a near lookout is not worth
                                         // infinitely more than one a little further
 constexpr float NOTHING_LEFT = 1e-4f;
 constexpr int BODY = 30;                // the body's middle above the ground it stands on
