@@ -79,10 +79,7 @@ static int32_t fuseFrames(int kind) {
 }
 
 static bool touchesSeenTerrain(const Sight& sight, double x, double y) {
-    const int ix = int32_t(x), iy = int32_t(y);
-    for (const ProjectileProbe& point : terrainProbes)
-        if (solidInSight(sight, ix + point.x, iy + point.y)) return true;
-    return false;
+    return probesSolidInSight(sight, int32_t(x), int32_t(y));
 }
 
 double burstOnShooter(int kind, double distance) {

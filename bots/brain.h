@@ -15,6 +15,8 @@ bool boxInSight(const Sight& sight, double x, double y, int w, int h);
 // The level picture as the viewport shows it: outside the level is solid, what lies out of sight
 // is taken for empty space.
 bool solidInSight(const Sight& sight, int x, int y);
+// Whether any of a projectile's terrain probes around (x, y) is solid, as solidInSight sees it.
+bool probesSolidInSight(const Sight& sight, int x, int y);
 
 // The way a shot of a weapon slot would go from where player p stands, aimed at angle with the
 // facing given (1 left, 2 right), worked out frame by frame through what is in sight: the health
