@@ -56,8 +56,19 @@ static bool rectInside(const Surface& s, int64_t left, int64_t top, int64_t righ
     return left >= 0 && top >= 0 && left < right && top < bottom && right <= s.width && bottom <= s.height;
 }
 
+// How many rows ahead of the copy the destination's memory is asked for. A viewport's rows of the
+// back buffer are seldom still in the cache, and the copy would wait for each line before writing it.
+constexpr int DESTINATION_PREFETCH_ROWS = 4;
+constexpr int CACHE_LINE_BYTES = 64;
+
 static void copyRows(uint8_t* to, int toPitch, const uint8_t* from, int fromPitch, int width, int height) {
-    for (int row = 0; row < height; ++row) std::memmove(to + row * toPitch, from + row * fromPitch, size_t(width));
+    for (int row = 0; row < height; ++row) {
+        if (row + DESTINATION_PREFETCH_ROWS < height) {
+            const uint8_t* ahead = to + (row + DESTINATION_PREFETCH_ROWS) * toPitch;
+            for (int i = 0; i < width; i += CACHE_LINE_BYTES) __builtin_prefetch(ahead + i, 1);
+        }
+        std::memmove(to + row * toPitch, from + row * fromPitch, size_t(width));
+    }
 }
 
 // A pixel equal to the key keeps what the destination holds, in blocks of 16, 8 or 4 pixels.
