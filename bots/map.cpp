@@ -6,6 +6,7 @@
 #include "weapons/weapons.h"
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -369,27 +370,27 @@ void findRoutes(const TerrainMap& m, int start, Routes& r) {
     const size_t places = size_t(placeCount(m));
     r.cost.assign(places, UNREACHED);
     r.from.assign(places, NO_PLACE);
-    r.fromWay.assign(places, -1);
     r.heap.clear();
     if (!placeExists(m, start)) return;
-    const auto later = [](const auto& a, const auto& b) { return a.first > b.first; };
+    // The heap holds the cost above the place, so one number orders both.
+    const auto entry = [](int32_t cost, int place) { return uint64_t(cost) << 16 | uint64_t(place); };
+    const auto later = std::greater<uint64_t>();
     r.cost[size_t(start)] = 0;
-    r.heap.push_back({0, int16_t(start)});
+    r.heap.push_back(entry(0, start));
     while (!r.heap.empty()) {
         std::pop_heap(r.heap.begin(), r.heap.end(), later);
-        const auto [cost, place] = r.heap.back();
+        const int32_t cost = int32_t(r.heap.back() >> 16);
+        const int place = int(r.heap.back() & 0xFFFF);
         r.heap.pop_back();
         if (cost > r.cost[size_t(place)]) continue;
         const MapWay* ways = &m.ways[size_t(place) * MAP_WAYS];
         for (int i = 0; i < m.wayCount[size_t(place)]; ++i) {
             const MapWay& w = ways[i];
-            if (!placeExists(m, w.to)) continue;
             const int32_t through = cost + std::max<int32_t>(1, w.cost);
-            if (through >= r.cost[size_t(w.to)]) continue;
+            if (through >= r.cost[size_t(w.to)] || !placeExists(m, w.to)) continue;
             r.cost[size_t(w.to)] = through;
-            r.from[size_t(w.to)] = place;
-            r.fromWay[size_t(w.to)] = int8_t(i);
-            r.heap.push_back({through, w.to});
+            r.from[size_t(w.to)] = int16_t(place);
+            r.heap.push_back(entry(through, w.to));
             std::push_heap(r.heap.begin(), r.heap.end(), later);
         }
     }

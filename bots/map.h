@@ -68,13 +68,12 @@ int placeUnder(const TerrainMap& m, double x, double y, int reach);
 int placeNearest(const TerrainMap& m, double x, double y, const std::vector<int32_t>& cost, int32_t limit);
 
 // Ways found from one place to every place: the cheapest cost in frames (or UNREACHED) and the
-// way taken into each place.
+// place each is reached from.
 constexpr int32_t UNREACHED = INT32_MAX;
 struct Routes {
     std::vector<int32_t> cost;
     std::vector<int16_t> from;          // the place before, NO_PLACE at the start
-    std::vector<int8_t> fromWay;        // which of from's ways
-    std::vector<std::pair<int32_t, int16_t>> heap;
+    std::vector<uint64_t> heap;
 };
 void findRoutes(const TerrainMap& m, int start, Routes& r);
 // The places from the start to goal, in order, the start first; empty when goal is unreached.
