@@ -34,7 +34,9 @@ constexpr int PATH_LOOKAHEAD = 8;           // places ahead on the path the bot 
 constexpr int WALK_AHEAD = 6;               // places walked toward at once
 constexpr double GOAL_MOVED = 40;           // a goal moved further than this is routed to afresh
 constexpr double LAST_PLACE_REACH = 60;     // from the route's last place the goal is walked to straight
-constexpr int REFRESH_COLUMNS = 1;          // of the map's changed columns, worked out again each frame
+constexpr int REFRESH_COLUMNS = 1;          // of the map's changed columns, worked out again each frame;
+constexpr int BUILD_COLUMNS = 4;            // and of all its columns' ways over its first frames
+constexpr int MAP_BUILD_FRAMES = LEVEL_WIDTH / MAP_COLUMN / BUILD_COLUMNS + 1;
 constexpr int RESPAWN_FRAMES = 150;         // a killed opponent reappears after this long
 constexpr int ROPE_AIM_FRAMES = 40;
 constexpr int ROPE_CLIMB_FRAMES = 160;
@@ -965,7 +967,7 @@ static void learnMore(Bot& b, int p, const Sight& s) {
         startSearch(b.search, b.map);
     }
     learnFromSight(b.map, s);
-    refreshMap(b.map, REFRESH_COLUMNS);
+    refreshMap(b.map, b.frame <= MAP_BUILD_FRAMES ? BUILD_COLUMNS : REFRESH_COLUMNS);
     noteLookedAt(b.search, b.map, s, b.frame);
     int32_t others = 0;
     for (int o = 1; o <= playerCount; ++o)

@@ -276,11 +276,10 @@ void buildMap(TerrainMap& m, const Walker& walker) {
     m.respawnWeight.assign(places, 0.0f);
     m.ways.assign(places * MAP_WAYS, MapWay{});
     m.wayCount.assign(places, 0);
-    m.staleColumn.assign(size_t(m.columns), FRESH);
-    m.staleLeft = 0;
+    m.staleColumn.assign(size_t(m.columns), STALE_WAYS);   // the ways are worked out over the next frames
+    m.staleLeft = m.columns;
     m.band = 0;
     for (int c = 0; c < m.columns; ++c) findPlaces(m, c);
-    for (int c = 0; c < m.columns; ++c) findWays(m, c);
 }
 
 bool mapBuilt(const TerrainMap& m) { return m.columns > 0; }

@@ -46,7 +46,8 @@ struct TerrainMap {
     Walker walker{};
 };
 
-// The map of the level picture as it is now, for a player who moves as walker says.
+// The map of the level picture as it is now, for a player who moves as walker says: its places
+// at once, the ways between them as refreshMap works them out.
 void buildMap(TerrainMap& m, const Walker& walker);
 bool mapBuilt(const TerrainMap& m);
 // Compares a band of the rows in sight with the level picture; what changed is learnt, and the

@@ -20,6 +20,12 @@ protected:
 
     int placeAt(double boxX, double boxY) const { return placeUnder(map, boxX, boxY, 10); }
 
+    // The map with all its ways worked out, as a computer player has it after its first frames.
+    void makeMap(const Walker& walker) {
+        buildMap(map, walker);
+        refreshMap(map, map.columns);
+    }
+
     // The ways a route from one box position to another takes; empty when there is none.
     std::vector<Way> routeWays(double fromX, double fromY, double toX, double toY) {
         Routes routes;
@@ -38,7 +44,7 @@ protected:
 
 TEST_F(TerrainMapTest, LearnsACraterInSightAndNotOneOutOfIt) {
     floorAt(FLOOR_Y);
-    buildMap(map, GOOD_JUMPER);
+    makeMap(GOOD_JUMPER);
     place(1, 200, BOX_ON_FLOOR);
     const Sight sight = sightOf(1);
     ASSERT_LT(sight.right, 900);
@@ -62,7 +68,7 @@ TEST_F(TerrainMapTest, NoPlaceWithoutHeadRoomOrOnASpeck) {
     floorAt(FLOOR_Y);
     fillLevel(300, FLOOR_Y - 40, 500, FLOOR_Y - 30);   // a slab too low to stand under
     fillLevel(700, FLOOR_Y - 200, 702, FLOOR_Y - 198); // a speck in the air
-    buildMap(map, GOOD_JUMPER);
+    makeMap(GOOD_JUMPER);
     EXPECT_NE(placeAt(100, BOX_ON_FLOOR), NO_PLACE);
     EXPECT_EQ(placeAt(365, BOX_ON_FLOOR), NO_PLACE);
     EXPECT_EQ(placeUnder(map, 666, FLOOR_Y - 200 - 61, 20), NO_PLACE);
@@ -95,7 +101,7 @@ TEST_F(TerrainMapTest, RoutesByTheWaysAPlayerHas) {
         fillLevel(150, 300, 350, 320);
         fillLevel(150, 200, 170, 320);
         fillLevel(330, 200, 350, 320);
-        buildMap(map, c.walker);
+        makeMap(c.walker);
         ASSERT_NE(placeAt(c.toX, c.toY), NO_PLACE);
         const std::vector<Way> ways = routeWays(100, BOX_ON_FLOOR, c.toX, c.toY);
         EXPECT_EQ(!ways.empty(), c.reached);
@@ -117,7 +123,7 @@ TEST_F(TerrainMapTest, OutOfAWalledPit) {
         fillLevel(0, RIM_Y, 400, FLOOR_Y);
         fillLevel(660, RIM_Y, FIXTURE_W, FLOOR_Y);
         fillLevel(600, RIM_Y - 110, 900, RIM_Y - 80);
-        buildMap(map, walker);
+        makeMap(walker);
         const std::vector<Way> ways = routeWays(500, BOX_ON_FLOOR, 700, RIM_Y - 61);
         ASSERT_FALSE(ways.empty());
         EXPECT_TRUE(takes(ways, by));
