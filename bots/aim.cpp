@@ -14,6 +14,7 @@ constexpr double FURTHEST_SPREAD = 160;
 constexpr double PLAYER_BOX_HALF = 35;
 constexpr int BURST_SHARE_DIVISOR = 4;
 constexpr double GROUND_BURST_SHARE = 0.5;
+constexpr double MOST_OWN_HEALTH = 0.5;   // of its health, the most it lets a shot of its own take
 constexpr double CAREFUL_SELF_WEIGHT = 2.0, BOLD_SELF_WEIGHT = 0.5;   // own health against the target's
 
 static int weaponEntry(int p, int slot) { return characterWeaponEntry(playerCharacter[p], slot); }
@@ -57,7 +58,7 @@ static double selfWeight(bool bold) { return bold ? BOLD_SELF_WEIGHT : CAREFUL_S
 
 // What one pull of a shot that goes off at (x, y) by the recipe does: the health it takes from
 // the target (all the shot's own damage when it touches him) less what it takes from the shooter
-// (half, his own shot's), weighed; nothing when it would kill the shooter.
+// (half, his own shot's), weighed; nothing when it would take half the shooter's health or more.
 enum class Burst { InAir, OnGround, OnTarget };
 
 static double burstValue(int kind, const Recipe* recipe, double x, double y, int p, int target, Burst where, bool bold,
@@ -69,7 +70,7 @@ static double burstValue(int kind, const Recipe* recipe, double x, double y, int
     const double toTarget = (where == Burst::OnTarget ? kindHitDamage[kind] : 0) +
                             reaching * splashShare(splash, std::hypot(mx - (playerX[target] + 35), my - (playerY[target] + 35)));
     const double toShooter = 0.5 * splash * splashShare(splash, std::hypot(mx - (playerX[p] + 35), my - (playerY[p] + 35)));
-    if (pull * toShooter >= playerHealth[p]) return 0;
+    if (pull * toShooter >= MOST_OWN_HEALTH * playerHealth[p]) return 0;
     return std::max(0.0, pull * (toTarget - selfWeight(bold) * toShooter));
 }
 
@@ -79,10 +80,7 @@ static int32_t fuseFrames(int kind) {
 }
 
 static bool touchesSeenTerrain(const Sight& sight, double x, double y) {
-    const int ix = int32_t(x), iy = int32_t(y);
-    for (const ProjectileProbe& point : terrainProbes)
-        if (solidInSight(sight, ix + point.x, iy + point.y)) return true;
-    return false;
+    return probesSolidInSight(sight, int32_t(x), int32_t(y));
 }
 
 double burstOnShooter(int kind, double distance) {
@@ -135,7 +133,7 @@ double pullWorth(int p, int slot, double distance, bool bold) {
     const int splash = recipeSplash(burst);
     const double toShooter = 0.5 * splash * splashShare(splash, distance);
     const int pull = projectilesPerPull(weaponKindOf(p, slot));
-    if (pull * toShooter >= playerHealth[p]) return 0;
+    if (pull * toShooter >= MOST_OWN_HEALTH * playerHealth[p]) return 0;
     return pull * std::max(0.0, kindHitDamage[kind] + splash - selfWeight(bold) * toShooter);
 }
 

@@ -15,11 +15,14 @@ bool boxInSight(const Sight& sight, double x, double y, int w, int h);
 // The level picture as the viewport shows it: outside the level is solid, what lies out of sight
 // is taken for empty space.
 bool solidInSight(const Sight& sight, int x, int y);
+// Whether any of a projectile's terrain probes around (x, y) is solid, as solidInSight sees it.
+bool probesSolidInSight(const Sight& sight, int x, int y);
 
 // The way a shot of a weapon slot would go from where player p stands, aimed at angle with the
 // facing given (1 left, 2 right), worked out frame by frame through what is in sight: the health
 // one pull would take from the target player less what its burst would take from the shooter,
-// weighed less by a bold shooter; 0 when it misses, hurts the shooter first or would kill him.
+// weighed less by a bold shooter; 0 when it misses, hurts the shooter first or would take half
+// his health.
 double shotValue(const Sight& sight, int player, int slot, float angle, uint8_t facing, int target, bool bold);
 // What a shot of a kind going off distance away from its shooter's middle takes from him.
 double burstOnShooter(int kind, double distance);
