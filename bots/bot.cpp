@@ -66,6 +66,8 @@ constexpr int GAVE_UP_FRAMES = 1500;
 constexpr int GAVE_UP_PLACES = 8;
 constexpr double GAVE_UP_REACH = 80;
 constexpr double FLEE_DISTANCE = 400;       // how far beyond what it runs from the bot makes for
+constexpr int FIRING_PLACE_FRAMES = 40;     // where to shoot from is chosen afresh this often,
+constexpr double FIRING_REACH = 260;        // among places no further across from him than this
 
 // Kinds worth running from when they are near: they explode, burn or pull. The number is how
 // near, from middle to middle.
@@ -153,6 +155,9 @@ struct Bot {
     int32_t othersKills = 0;            // the opponents' scores: one falling out loses a point
     Place trail[LOITER_STEPS];          // where the bot was, every LOITER_STEP frames
     int32_t targetKillsSeen = 0;        // the bot's kills when it last looked: the one killed reappears anywhere
+    int firingPlace = NO_PLACE;         // where a shot at the opponent is likely from,
+    int firingAt = -100000;             // when it was chosen
+    double firingForX = -1e9, firingForY = -1e9;   // and where he stood then
 };
 static Bot bots[PLAYER_SLOTS];
 
@@ -563,6 +568,35 @@ static bool loitering(Bot& b, int p) {
 }
 
 static double fightDistance(Bot& b, int p);
+static double reachOf(Bot& b, int p, int slot);
+
+// With no shot from where it stands, the bot makes over the map for a place a shot at the
+// opponent is likely from, chosen afresh once he has moved or a while has passed; false when the
+// map knows of none.
+static bool approachOverMap(Bot& b, int p) {
+    const int t = b.target;
+    const bool fresh = b.frame - b.firingAt < FIRING_PLACE_FRAMES &&
+                       std::hypot(playerX[t] - b.firingForX, playerY[t] - b.firingForY) < GOAL_MOVED;
+    if (!fresh) {
+        b.firingAt = b.frame;
+        b.firingForX = playerX[t];
+        b.firingForY = playerY[t];
+        b.firingPlace = NO_PLACE;
+        const int under = b.frame > MAP_BUILD_FRAMES ? placeUnder(b.map, playerX[p], playerY[p], LANDING_REACH) : NO_PLACE;
+        const int here = under != NO_PLACE ? under : b.lastPlace;
+        if (!placeExists(b.map, here)) return false;
+        findRoutes(b.map, here, b.routes);
+        const double reach = std::min(FIRING_REACH, reachOf(b, p, b.wantedSlot));
+        b.firingPlace = firingPlace(b.map, b.routes, here, playerX[t], playerY[t], reach);
+        if (b.firingPlace == NO_PLACE) return false;
+        setGoal(b, p, placeBoxX(b.firingPlace), placeBoxY(b.map, b.firingPlace), false);
+        followRouteTo(b, b.firingPlace);
+        return true;
+    }
+    if (b.firingPlace == NO_PLACE) return false;
+    setGoal(b, p, placeBoxX(b.firingPlace), placeBoxY(b.map, b.firingPlace), false);
+    return true;
+}
 
 static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
     double x, y;
@@ -581,7 +615,7 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
         const double distance = fightDistance(b, p);
         // In sight, it is made for straight: the way there is in view.
         if (std::abs(across) <= distance + FIGHT_FOOTING && b.aimFound) setGoal(b, p, playerX[p], playerY[p], false, true);
-        else setGoal(b, p, playerX[t] + side * distance, playerY[t], false, true);
+        else if (b.aimFound || !approachOverMap(b, p)) setGoal(b, p, playerX[t] + side * distance, playerY[t], false, true);
     } else if (itemToFetch(b, p, s, false, x, y)) {
         setGoal(b, p, x, y, false);
     } else if (!armed(p) && b.roundsSeen && !gaveUpOn(b, b.roundsX, b.roundsY)) {

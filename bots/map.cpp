@@ -395,6 +395,27 @@ void findRoutes(const TerrainMap& m, int start, Routes& r) {
     }
 }
 
+int firingPlace(const TerrainMap& m, const Routes& r, int here, double x, double y, double reach) {
+    constexpr double NEAREST = 40;        // across: nearer is standing on his head
+    constexpr double HIGHEST = 200;       // no further above him than this (the view ends)
+    constexpr double BELOW = 30;          // lower than this under him is no shot for most weapons
+    constexpr double BELOW_COST = 3;      // frames a pixel of standing lower than him counts for
+    constexpr double ACROSS_COST = 0.2;   // and a pixel further across than the nearest
+    int best = NO_PLACE;
+    double cheapest = 1e18;
+    for (int place = 0; place < placeCount(m); ++place) {
+        if (place == here || m.floorY[size_t(place)] < 0 || r.cost[size_t(place)] == UNREACHED) continue;
+        const double px = placeBoxX(place), py = placeBoxY(m, place);
+        const double across = std::abs(px - x), below = py - y;
+        if (across < NEAREST || across > reach || below > BELOW || below < -HIGHEST) continue;
+        const double cost = r.cost[size_t(place)] + BELOW_COST * std::max(0.0, below) + ACROSS_COST * (across - NEAREST);
+        if (cost >= cheapest || !airLine(m, px + HALF_BOX, py + HALF_BOX, x + HALF_BOX, y + HALF_BOX)) continue;
+        cheapest = cost;
+        best = place;
+    }
+    return best;
+}
+
 void routeTo(const Routes& r, int goal, std::vector<int16_t>& path) {
     path.clear();
     if (goal < 0 || size_t(goal) >= r.cost.size() || r.cost[size_t(goal)] == UNREACHED) return;

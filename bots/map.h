@@ -77,6 +77,12 @@ struct Routes {
     std::vector<uint64_t> heap;
 };
 void findRoutes(const TerrainMap& m, int start, Routes& r);
+// The place a shot at a player's box at (x, y) is likely from: reached by the routes, other than
+// the one the bot stands on (it has none from there), with open air on a straight line from the
+// shooter's middle to his, no further across than reach and a little nearer, at his height or
+// above. The cheapest of them by route, with standing below him counted as a longer way.
+// NO_PLACE when there is none.
+int firingPlace(const TerrainMap& m, const Routes& r, int here, double x, double y, double reach);
 // The places from the start to goal, in order, the start first; empty when goal is unreached.
 void routeTo(const Routes& r, int goal, std::vector<int16_t>& path);
 // The way from one place straight to another, or null.
