@@ -571,23 +571,21 @@ static double fightDistance(Bot& b, int p);
 static double reachOf(Bot& b, int p, int slot);
 
 // With no shot from where it stands, the bot makes over the map for a place a shot at the
-// opponent is likely from, chosen afresh once he has moved or a while has passed; false when the
-// map knows of none.
-static bool approachOverMap(Bot& b, int p) {
-    const int t = b.target;
-    const bool fresh = b.frame - b.firingAt < FIRING_PLACE_FRAMES &&
-                       std::hypot(playerX[t] - b.firingForX, playerY[t] - b.firingForY) < GOAL_MOVED;
+// opponent at (x, y) is likely from, chosen afresh once he has moved or a while
+// has passed; false when the map knows of none.
+static bool approachOverMap(Bot& b, int p, double x, double y) {
+    const bool fresh = b.frame - b.firingAt < FIRING_PLACE_FRAMES && std::hypot(x - b.firingForX, y - b.firingForY) < GOAL_MOVED;
     if (!fresh) {
         b.firingAt = b.frame;
-        b.firingForX = playerX[t];
-        b.firingForY = playerY[t];
+        b.firingForX = x;
+        b.firingForY = y;
         b.firingPlace = NO_PLACE;
         const int under = b.frame > MAP_BUILD_FRAMES ? placeUnder(b.map, playerX[p], playerY[p], LANDING_REACH) : NO_PLACE;
         const int here = under != NO_PLACE ? under : b.lastPlace;
         if (!placeExists(b.map, here)) return false;
         findRoutes(b.map, here, b.routes);
         const double reach = std::min(FIRING_REACH, reachOf(b, p, b.wantedSlot));
-        b.firingPlace = firingPlace(b.map, b.routes, here, playerX[t], playerY[t], reach);
+        b.firingPlace = firingPlace(b.map, b.routes, here, x, y, reach);
         if (b.firingPlace == NO_PLACE) return false;
         setGoal(b, p, placeBoxX(b.firingPlace), placeBoxY(b.map, b.firingPlace), false);
         followRouteTo(b, b.firingPlace);
@@ -615,7 +613,7 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
         const double distance = fightDistance(b, p);
         // In sight, it is made for straight: the way there is in view.
         if (std::abs(across) <= distance + FIGHT_FOOTING && b.aimFound) setGoal(b, p, playerX[p], playerY[p], false, true);
-        else if (b.aimFound || !approachOverMap(b, p)) setGoal(b, p, playerX[t] + side * distance, playerY[t], false, true);
+        else if (b.aimFound || !approachOverMap(b, p, playerX[t], playerY[t])) setGoal(b, p, playerX[t] + side * distance, playerY[t], false, true);
     } else if (itemToFetch(b, p, s, false, x, y)) {
         setGoal(b, p, x, y, false);
     } else if (!armed(p) && b.roundsSeen && !gaveUpOn(b, b.roundsX, b.roundsY)) {

@@ -131,4 +131,48 @@ TEST_F(TerrainMapTest, OutOfAWalledPit) {
     }
 }
 
+// An opponent on a ledge 100 high, out of any line from the floor below: the place to shoot at
+// him from is up on the ledge, at his height and within the reach given, for a player who jumps
+// up there; there is none for one who cannot get up, nor when a wall too high to jump stands
+// between them on flat ground.
+TEST_F(TerrainMapTest, APlaceToShootFromAtTheOpponentsHeight) {
+    constexpr double OPPONENT_X = 1100;
+    struct Case {
+        const char* what;
+        Walker walker;
+        int ledge;          // how high the ground under the opponent stands above the floor
+        bool wall;
+        double reach;
+        bool found;
+    };
+    const Case cases[] = {
+        {"up on the ledge", GOOD_JUMPER, 100, false, 260, true},
+        {"up on the ledge, near him", GOOD_JUMPER, 100, false, 100, true},
+        {"the ledge out of reach", POOR_JUMPER, 100, false, 260, false},
+        {"behind a wall", GOOD_JUMPER, 0, true, 260, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, AIR);
+        floorAt(FLOOR_Y);
+        if (c.ledge) fillLevel(900, FLOOR_Y - c.ledge, FIXTURE_W, FIXTURE_H);
+        if (c.wall) fillLevel(1000, FLOOR_Y - 300, 1020, FLOOR_Y);
+        makeMap(c.walker);
+        const double opponentY = FLOOR_Y - c.ledge - 61;
+        const int here = placeAt(100, BOX_ON_FLOOR);
+        ASSERT_NE(here, NO_PLACE);
+        Routes routes;
+        findRoutes(map, here, routes);
+        const int place = firingPlace(map, routes, here, OPPONENT_X, opponentY, c.reach);
+        ASSERT_EQ(place != NO_PLACE, c.found);
+        if (!c.found) continue;
+        EXPECT_EQ(placeBoxY(map, place), opponentY);
+        const double across = std::abs(placeBoxX(place) - OPPONENT_X);
+        EXPECT_GE(across, 40);
+        EXPECT_LE(across, c.reach);
+        // The nearest such place along the way: no further onto the ledge than the reach needs.
+        EXPECT_GE(across, c.reach - 40);
+    }
+}
+
 }  // namespace
