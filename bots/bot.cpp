@@ -612,7 +612,10 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
         const double side = across < 0 ? 1 : -1;
         const double distance = fightDistance(b, p);
         // In sight, it is made for straight: the way there is in view.
-        if (std::abs(across) <= distance + FIGHT_FOOTING && b.aimFound) setGoal(b, p, playerX[p], playerY[p], false, true);
+        // Nor does it leave the place it made for to shoot from once the shot is there.
+        const bool atFiringPlace = mapBuilt(b.map) && b.firingPlace != NO_PLACE &&
+                                   placeUnder(b.map, playerX[p], playerY[p], LANDING_REACH) == b.firingPlace;
+        if ((std::abs(across) <= distance + FIGHT_FOOTING || atFiringPlace) && b.aimFound) setGoal(b, p, playerX[p], playerY[p], false, true);
         else if (b.aimFound || !approachOverMap(b, p, playerX[t], playerY[t])) setGoal(b, p, playerX[t] + side * distance, playerY[t], false, true);
     } else if (itemToFetch(b, p, s, false, x, y)) {
         setGoal(b, p, x, y, false);
