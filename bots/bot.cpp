@@ -66,8 +66,9 @@ constexpr int GAVE_UP_FRAMES = 1500;
 constexpr int GAVE_UP_PLACES = 8;
 constexpr double GAVE_UP_REACH = 80;
 constexpr double FLEE_DISTANCE = 400;       // how far beyond what it runs from the bot makes for
-constexpr int FIRING_PLACE_FRAMES = 40;     // where to shoot from is chosen afresh this often,
-constexpr double FIRING_REACH = 260;        // among places no further across from him than this
+constexpr double ABOVE_REACH = 60;          // an opponent higher above than this is gone up to over the map,
+constexpr int FIRING_PLACE_FRAMES = 40;     // to where to shoot from, chosen afresh this often among places
+constexpr double FIRING_REACH = 260;        // no further across from him than this
 
 // Kinds worth running from when they are near: they explode, burn or pull. The number is how
 // near, from middle to middle.
@@ -570,9 +571,9 @@ static bool loitering(Bot& b, int p) {
 static double fightDistance(Bot& b, int p);
 static double reachOf(Bot& b, int p, int slot);
 
-// With no shot from where it stands, the bot makes over the map for a place a shot at the
-// opponent at (x, y) is likely from, chosen afresh once he has moved or a while
-// has passed; false when the map knows of none.
+// Well below the opponent with no shot from where it stands, the bot makes over the map for a
+// place a shot at him (at x, y) is likely from, chosen afresh once he has moved or a while has
+// passed; false when the map knows of none.
 static bool approachOverMap(Bot& b, int p, double x, double y) {
     const bool fresh = b.frame - b.firingAt < FIRING_PLACE_FRAMES && std::hypot(x - b.firingForX, y - b.firingForY) < GOAL_MOVED;
     if (!fresh) {
@@ -582,17 +583,14 @@ static bool approachOverMap(Bot& b, int p, double x, double y) {
         b.firingPlace = NO_PLACE;
         const int under = b.frame > MAP_BUILD_FRAMES ? placeUnder(b.map, playerX[p], playerY[p], LANDING_REACH) : NO_PLACE;
         const int here = under != NO_PLACE ? under : b.lastPlace;
-        if (!placeExists(b.map, here)) return false;
-        findRoutes(b.map, here, b.routes);
-        const double reach = std::min(FIRING_REACH, reachOf(b, p, b.wantedSlot));
-        b.firingPlace = firingPlace(b.map, b.routes, here, x, y, reach);
-        if (b.firingPlace == NO_PLACE) return false;
-        setGoal(b, p, placeBoxX(b.firingPlace), placeBoxY(b.map, b.firingPlace), false);
-        followRouteTo(b, b.firingPlace);
-        return true;
+        if (placeExists(b.map, here)) {
+            findRoutes(b.map, here, b.routes);
+            b.firingPlace = firingPlace(b.map, b.routes, here, x, y, std::min(FIRING_REACH, reachOf(b, p, b.wantedSlot)));
+        }
     }
     if (b.firingPlace == NO_PLACE) return false;
     setGoal(b, p, placeBoxX(b.firingPlace), placeBoxY(b.map, b.firingPlace), false);
+    if (!fresh) followRouteTo(b, b.firingPlace);
     return true;
 }
 
@@ -615,8 +613,10 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
         // Nor does it leave the place it made for to shoot from once the shot is there.
         const bool atFiringPlace = mapBuilt(b.map) && b.firingPlace != NO_PLACE &&
                                    placeUnder(b.map, playerX[p], playerY[p], LANDING_REACH) == b.firingPlace;
-        if ((std::abs(across) <= distance + FIGHT_FOOTING || atFiringPlace) && b.aimFound) setGoal(b, p, playerX[p], playerY[p], false, true);
-        else if (b.aimFound || !approachOverMap(b, p, playerX[t], playerY[t])) setGoal(b, p, playerX[t] + side * distance, playerY[t], false, true);
+        const bool holds = b.aimFound && (std::abs(across) <= distance + FIGHT_FOOTING || atFiringPlace);
+        const bool climbs = !b.aimFound && playerY[t] < playerY[p] - ABOVE_REACH;
+        if (holds) setGoal(b, p, playerX[p], playerY[p], false, true);
+        else if (!climbs || !approachOverMap(b, p, playerX[t], playerY[t])) setGoal(b, p, playerX[t] + side * distance, playerY[t], false, true);
     } else if (itemToFetch(b, p, s, false, x, y)) {
         setGoal(b, p, x, y, false);
     } else if (!armed(p) && b.roundsSeen && !gaveUpOn(b, b.roundsX, b.roundsY)) {

@@ -79,7 +79,7 @@ struct Routes {
 void findRoutes(const TerrainMap& m, int start, Routes& r);
 // The place a shot at a player's box at (x, y) is likely from: reached by the routes, other than
 // the one the bot stands on (it has none from there), with open air on a straight line from the
-// shooter's middle to his, no further across than reach and a little nearer, at his height or
+// shooter's middle to his, from a little to reach pixels across from him, at his height or
 // above. The cheapest of them by route, with standing below him counted as a longer way.
 // NO_PLACE when there is none.
 int firingPlace(const TerrainMap& m, const Routes& r, int here, double x, double y, double reach);
