@@ -332,6 +332,8 @@ bool placeExists(const TerrainMap& m, int place) {
 }
 double placeBoxX(int place) { return middleOf(place / MAP_FLOORS) - HALF_BOX; }
 double placeBoxY(const TerrainMap& m, int place) { return m.floorY[size_t(place)] - FEET; }
+double placeBodyX(int place) { return placeBoxX(place) + HALF_BOX; }
+double placeBodyY(const TerrainMap& m, int place) { return m.floorY[size_t(place)] - BODY; }
 
 int placeUnder(const TerrainMap& m, double x, double y, int reach) {
     const int c = int(x + HALF_BOX) / MAP_COLUMN, feet = int(y) + FEET;

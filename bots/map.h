@@ -62,6 +62,9 @@ bool placeExists(const TerrainMap& m, int place);
 // The player's box standing on a place: its top-left corner.
 double placeBoxX(int place);
 double placeBoxY(const TerrainMap& m, int place);
+// The middle of the body of a player standing on a place.
+double placeBodyX(int place);
+double placeBodyY(const TerrainMap& m, int place);
 // The place a player's box at (x, y) stands on or is about to land on, within reach pixels
 // below its feet; NO_PLACE when there is none.
 int placeUnder(const TerrainMap& m, double x, double y, int reach);

@@ -11,15 +11,11 @@ constexpr int32_t REGROW_FRAMES = 2000; // a place looked at holds the whole cha
 constexpr double ARRIVAL_FRAMES = 200;  // added to every route's frames: a near lookout is not worth
                                         // infinitely more than one a little further
 constexpr float NOTHING_LEFT = 1e-4f;
-constexpr int BODY = 30;                // the body's middle above the ground it stands on
-
-double bodyX(int place);
-double bodyY(const TerrainMap& m, int place);
 
 // The square a place's standing body is in.
 int cellOf(const Search& s, const TerrainMap& m, int place) {
-    const int cx = std::clamp(int(bodyX(place)) / CELL, 0, s.cellColumns - 1);
-    const int cy = std::clamp(int(bodyY(m, place)) / CELL, 0, s.cellRows - 1);
+    const int cx = std::clamp(int(placeBodyX(place)) / CELL, 0, s.cellColumns - 1);
+    const int cy = std::clamp(int(placeBodyY(m, place)) / CELL, 0, s.cellRows - 1);
     return cy * s.cellColumns + cx;
 }
 
@@ -35,10 +31,6 @@ float chanceInSight(const Search& s, const Sight& sight) {
     const auto at = [&](int x, int y) { return s.cells[size_t(y) * stride + x]; };
     return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
 }
-
-// The middle of the body of a player standing on a place.
-double bodyX(int place) { return placeBoxX(place) + 35; }
-double bodyY(const TerrainMap& m, int place) { return placeBoxY(m, place) + 61 - BODY; }
 
 }  // namespace
 
@@ -70,7 +62,7 @@ void noteLookedAt(Search& s, const TerrainMap& m, const Sight& sight, int32_t fr
         for (int n = 0; n < MAP_FLOORS; ++n) {
             const int place = c * MAP_FLOORS + n;
             if (!placeExists(m, place)) break;
-            const double x = bodyX(place), y = bodyY(m, place);
+            const double x = placeBodyX(place), y = placeBodyY(m, place);
             if (x >= sight.left && x < sight.right && y >= sight.top && y < sight.bottom) s.lookedAt[size_t(place)] = frame;
         }
 }

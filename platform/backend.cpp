@@ -121,7 +121,7 @@ void dropDisplaySurfaces() {
     if (backBuffer) backBuffer->lost = true;
 }
 
-static void paletteColours(const Palette& pal, uint32_t (&colours)[256]) {
+void paletteColours(const Palette& pal, uint32_t (&colours)[256]) {
     for (int i = 0; i < 256; ++i) {
         const PaletteEntry& e = pal.entries[i];
         colours[i] = 0xFF000000u | (uint32_t(e.red) << 16) | (uint32_t(e.green) << 8) | e.blue;

@@ -63,6 +63,8 @@ void backendUnlockAudio();
 // ---- the portable side that the backends call
 // Converts an 8-bit frame through a palette into 32-bit pixels 0xAARRGGBB (alpha 0xFF).
 void convertFrame(const Surface& frame, const Palette& palette, uint32_t* out, int outPitchPixels);
+// The palette's 256 colours as those pixels.
+void paletteColours(const Palette& palette, uint32_t (&colours)[256]);
 void mixAudio(int16_t* out, int frames);              // the mixer: interleaved stereo at the device rate
 void advanceAudio(int frames);                        // the mixer's voices move on without output
 // These three are inputs: they go through the journal (journal.h), as postInputMessage does.

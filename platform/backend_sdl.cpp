@@ -12,7 +12,6 @@
 #include <SDL_opengl.h>
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <string>
 
 static SDL_Window* window;
@@ -308,14 +307,8 @@ static void renderFrame(const Surface* frame, const Palette* pal, const FrameCha
 
 // The changed spans of the frame into frameColours, through the palette's colours.
 static void convertSpans(const Surface& frame, const Palette& pal, const std::vector<Span>& spans) {
-    uint8_t indices[256];
-    std::iota(std::begin(indices), std::end(indices), 0);
-    Surface everyIndex;
-    everyIndex.width = everyIndex.pitch = 256;
-    everyIndex.height = 1;
-    everyIndex.pixels = indices;
     uint32_t colours[256];
-    convertFrame(everyIndex, pal, colours, 256);
+    paletteColours(pal, colours);
     for (const Span& span : spans) {
         const uint8_t* from = frame.pixels + size_t(span.row) * size_t(frame.pitch);
         uint32_t* to = frameColours.data() + size_t(span.row) * size_t(modeWidth);
