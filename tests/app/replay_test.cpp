@@ -47,7 +47,7 @@ void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 struct Watch {
     Watch(const std::vector<uint8_t>& replay, const std::string& script) : folder(freshTestDirectory("tomuvaki-watch-")) {
         writeBytes(folder / "watched.replay", replay);
-        std::ofstream(folder / "script.txt") << script;
+        writeRunInputs(folder, script, nullptr);
         const std::string command = "cd '" + folder.string() + "' && SDL_AUDIODRIVER=dummy '" TOMUVAKI_BINARY
                                     "' --headless --replay watched.replay --script script.txt --out out --data '"
                                     TOMUVAKI_DATA_DIR "' > run.log 2>&1";
@@ -56,14 +56,7 @@ struct Watch {
         std::ifstream in(folder / "run.log");
         log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    ~Watch() {
-        if (::testing::Test::HasFailure()) {
-            std::fprintf(stderr, "the watch is kept in %s\n", folder.c_str());
-            return;
-        }
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    ~Watch() { removeUnlessFailed(folder, "watch"); }
     std::vector<uint8_t> bytes(const std::string& file) const {
         std::ifstream in(folder / file, std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -25,11 +25,7 @@ struct GameRun {
     explicit GameRun(const std::string& script, const std::vector<uint8_t>* confDat = nullptr,
                      const std::string& moreOptions = "")
         : directory(freshTestDirectory("tomuvaki-run-")) {
-        std::ofstream(directory / "script.txt") << script;
-        if (confDat) {
-            std::ofstream out(directory / "conf.dat", std::ios::binary);
-            out.write(reinterpret_cast<const char*>(confDat->data()), std::streamsize(confDat->size()));
-        }
+        writeRunInputs(directory, script, confDat);
         run("--headless --script script.txt --out out --data '" TOMUVAKI_DATA_DIR "' " + moreOptions);
     }
 
@@ -37,15 +33,7 @@ struct GameRun {
         run(commandLine.options);
     }
 
-    // A failed test keeps the run's folder, for a look at its dumps and log.
-    ~GameRun() {
-        if (::testing::Test::HasFailure()) {
-            std::fprintf(stderr, "the run is kept in %s\n", directory.c_str());
-            return;
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(directory, ignored);
-    }
+    ~GameRun() { removeUnlessFailed(directory, "run"); }
 
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;

@@ -33,11 +33,7 @@ class Peer {
 public:
     Peer(const std::string& onlineOptions, const std::string& script, const std::vector<uint8_t>* confDat = nullptr)
         : directory_(freshTestDirectory("tomuvaki-peer-")) {
-        std::ofstream(directory_ / "script.txt") << script;
-        if (confDat) {
-            std::ofstream out(directory_ / "conf.dat", std::ios::binary);
-            out.write(reinterpret_cast<const char*>(confDat->data()), std::streamsize(confDat->size()));
-        }
+        writeRunInputs(directory_, script, confDat);
         const std::string command = "cd '" + directory_.string() + "' && SDL_AUDIODRIVER=dummy exec '" TOMUVAKI_BINARY
                                     "' --headless --script script.txt --out out --data '" TOMUVAKI_DATA_DIR "' " +
                                     onlineOptions + " > run.log 2>&1";
@@ -50,12 +46,7 @@ public:
 
     ~Peer() {
         kill();
-        if (::testing::Test::HasFailure()) {
-            std::fprintf(stderr, "the peer is kept in %s\n", directory_.c_str());
-            return;
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
+        removeUnlessFailed(directory_, "peer");
     }
 
     Peer(const Peer&) = delete;
