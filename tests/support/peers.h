@@ -19,14 +19,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// A port nobody holds at the moment of asking.
+// A port nobody holds at the moment of asking, below the range the system hands out to sockets
+// bound to port 0 (32768 and up on Linux): a port taken from that range could go at once to a
+// client socket of another test running beside this one. Each test process starts at a place of
+// its own, so tests running together seldom try the same ports.
 inline uint16_t freePort() {
-    std::string error;
-    NetHost* probe = netListen(0, 1, 1000, error, "127.0.0.1");
-    EXPECT_TRUE(probe) << error;
-    const uint16_t port = probe ? netBoundPort(probe) : 0;
-    netClose(probe, 0);
-    return port;
+    constexpr int FIRST = 20000, COUNT = 12000;
+    static int next = int((uint32_t(::getpid()) * 7919u) % uint32_t(COUNT));
+    for (int tries = 0; tries < 100; ++tries) {
+        const uint16_t port = uint16_t(FIRST + next);
+        next = (next + 1) % COUNT;
+        std::string error;
+        if (NetHost* probe = netListen(port, 1, 1000, error, "127.0.0.1")) {
+            netClose(probe, 0);
+            return port;
+        }
+    }
+    ADD_FAILURE() << "no free port from " << FIRST << " to " << FIRST + COUNT - 1;
+    return 0;
 }
 
 class Peer {
