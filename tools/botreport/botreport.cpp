@@ -152,6 +152,9 @@ struct Tally {
     long slowerThan[2] = {};   // frames whose decision per computer player took more than 20 and 50 us
     long framesInSight = 0;     // the opponent alive in the computer player's viewport
     long framesLost = 0, timesFound = 0;   // out of that viewport (alive or not), and how often seen again
+    // The same by how the opponent went out of view: not yet seen since the match began, killed
+    // (he reappears anywhere), or walked or was left out of it alive.
+    long lostBy[3] = {}, foundBy[3] = {};
     long shots = 0, shotsThatHurt = 0;   // trigger pulls, and those the opponent lost health after
     long roundsPickedUp = 0;    // times its rounds went up but for a respawn
     long noticed = 0, noticedOnRope = 0, noticedWithShot = 0;   // frames it had noticed an opponent
@@ -168,6 +171,7 @@ struct Watch {
     bool botDead = false;
     int lastShot = -1000000;     // frame of the latest trigger pull not yet seen to hurt
     long lostFor = 0;            // frames since the opponent was last in sight
+    int lostHow = 0;             // how he went out of sight: 0 never seen, 1 killed, 2 alive
 };
 constexpr int HURT_WITHIN = 100;   // frames after a pull that a loss of health is put down to it
 constexpr int GLIMPSE_FRAMES = 40; // out of view for less than this, the opponent was not lost
@@ -207,7 +211,11 @@ void countFrame(int frame, Watch& w, Tally& t) {
     if (inSight && w.lostFor >= GLIMPSE_FRAMES) {   // out of view for a moment at its edge is not lost
         t.framesLost += w.lostFor;
         ++t.timesFound;
+        t.lostBy[w.lostHow] += w.lostFor;
+        ++t.foundBy[w.lostHow];
     }
+    if (inSight) w.lostHow = 2;
+    if (!otherAlive && w.lostHow == 2) w.lostHow = 1;
     w.lostFor = inSight ? 0 : w.lostFor + 1;
     if (inSight) {
         ++t.framesInSight;
@@ -253,6 +261,7 @@ void playMatch(const Options& o, int match, Tally& t) {
         }
     }
     t.framesLost += watch.lostFor;   // a search the match's end cut off counts, though it found nothing
+    t.lostBy[watch.lostHow] += watch.lostFor;
     if (playerKills[BOT] > playerKills[OTHER]) ++t.wins;
     if (playerKills[BOT] < playerKills[OTHER]) ++t.losses;
 }
@@ -305,5 +314,9 @@ int main(int argc, char** argv) {
                 share(t.dryInSight, t.framesInSight), share(t.unarmedInSight, t.framesInSight), double(t.roundsPickedUp) / o.matches, t.noticed, share(t.noticedOnRope, t.noticed),
                 share(t.noticedWithShot, t.noticed), t.deathsByOpponent,
                 t.ownGoals[BOT], t.falls[BOT], t.deathsByNobody);
+    const auto perFind = [&](int how) { return double(t.lostBy[how]) / double(std::max(1L, t.foundBy[how])); };
+    std::printf("  out of sight: at the start %.0f frames till first seen (%ld times), after his death %.0f (%ld), "
+                "lost alive %.0f (%ld)\n",
+                perFind(0), t.foundBy[0], perFind(1), t.foundBy[1], perFind(2), t.foundBy[2]);
     return 0;
 }
