@@ -985,9 +985,11 @@ static void fight(Bot& b, int p, const Sight& s, bool thinks, BotActions& a) {
     const bool aimed = b.aimFound && std::abs(playerAimAngle[p] - wanted) <= 2.5f;
     const double now = shotValue(s, p, playerWeaponSlot[p], playerAimAngle[p], playerFacing[p], t, bold(b));
     const bool hits = now >= leastShotValue(b, p, playerWeaponSlot[p]) && now >= CHANCE_SHARE * b.bestValue;
-    // Whether to pull the trigger is made up once a reaction time, and held till the next.
-    const bool chance = hits && b.skill->takesChanceShots;
-    if (thinks) b.firing = playerFacing[p] == facing && (chance || aimed) && roundsOf(p, playerWeaponSlot[p]) > 0;
+    // Whether to pull the trigger is made up once a reaction time, and held till the next. A bot
+    // that takes chance shots also reckons the aim in hand every time, and holds its fire when the
+    // aim the last sweep found no longer hits (the opponent has moved since).
+    const bool pulls = b.skill->takesChanceShots ? hits : aimed;
+    if (thinks) b.firing = playerFacing[p] == facing && pulls && roundsOf(p, playerWeaponSlot[p]) > 0;
     if (b.firing) hold(a, ACTION_FIRE);
     if (b.firing && playerFireCooldown[p] == 0) b.lastShotFrame = b.frame;
 }

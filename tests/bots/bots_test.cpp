@@ -186,6 +186,32 @@ TEST_P(ChoosesTheQuickerWeapon, AndFiresIt) {
 INSTANTIATE_TEST_SUITE_P(PairsOfWeapons, ChoosesTheQuickerWeapon,
                          ::testing::Values(WeaponChoice{2, 1, 6}, WeaponChoice{4, 1, 4}, WeaponChoice{5, 1, 2}));
 
+// The opponent steps in and out from behind a wall, in sight all the while: the hard bot spends
+// rounds on him in the open, and none on the wall once it has had a reaction time to see him gone
+// behind it, though the aim it last found for him is still in hand.
+TEST_F(FlatGround, HoldsItsFireWhenTheAimNoLongerHits) {
+    constexpr int PHASE = 25, REACTION = 3, CYCLES = 8;
+    constexpr double OPEN_X = 400, HIDDEN_X = 480;
+    fillLevel(450, GROUND_Y - 250, 470, GROUND_Y);   // the wall between the two spots
+    playerCharacter[1] = 4;                          // the pistol: its shots fly straight into the wall
+    playerCharacter[2] = 3;                          // the toughest: he outlives the test
+    setPlayerCount(2);
+    place(1, 300, GROUND_Y - 60);
+    makeComputerPlayer(1);
+    int spentInTheOpen = 0, spentOnTheWall = 0;
+    for (int frame = 0; frame < 2 * PHASE * CYCLES; ++frame) {
+        const bool hidden = frame / PHASE % 2 == 1;
+        place(2, hidden ? HIDDEN_X : OPEN_X, GROUND_Y - 60);
+        const int32_t rounds = ammo(1, ammoIndexOf(1, 1));
+        playFrame();
+        const int spent = rounds - ammo(1, ammoIndexOf(1, 1));
+        if (!hidden) spentInTheOpen += spent;
+        else if (frame % PHASE >= REACTION) spentOnTheWall += spent;
+    }
+    EXPECT_GT(spentInTheOpen, 0);
+    EXPECT_EQ(spentOnTheWall, 0);
+}
+
 // The same match from the same start twice: the same actions, frame by frame.
 class TwoBotsMatch : public BotFixture {
 protected:
