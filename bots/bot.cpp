@@ -411,6 +411,10 @@ static bool wantsRounds(int p, double enough) {
     return worth < enough;
 }
 
+// Out of a fight, items are worth the way there only short of rounds or of health: with
+// enough of both, looking for the opponent comes first.
+static bool needsItems(int p) { return wantsRounds(p, ENOUGH_ROUNDS) || playerHealth[p] < fullHealthOf(p); }
+
 static void setGoal(Bot& b, int p, double x, double y, bool exploring, bool direct = false) {
     b.direct = direct;
     const bool fresh = std::abs(x - b.goalX) > 60 || std::abs(y - b.goalY) > 60 || exploring != b.exploring;
@@ -545,8 +549,10 @@ static void exploreSomewhere(Bot& b, int p) {
     const int here = under != NO_PLACE ? under : b.lastPlace;   // in the air: from where it last stood
     if (placeExists(b.map, here)) {
         findRoutes(b.map, here, b.routes);
-        const int lookout = chooseLookout(b.search, b.map, b.routes, b.frame);
-        if (lookout != NO_PLACE && !gaveUpOn(b, placeBoxX(lookout), placeBoxY(b.map, lookout))) {
+        // One given up on makes way for the next best, not for a walk anywhere.
+        const auto givenUp = [&b](int place) { return gaveUpOn(b, placeBoxX(place), placeBoxY(b.map, place)); };
+        const int lookout = chooseLookout(b.search, b.map, b.routes, b.frame, givenUp);
+        if (lookout != NO_PLACE) {
             setGoal(b, p, placeBoxX(lookout), placeBoxY(b.map, lookout), true);
             followRouteTo(b, lookout);
             return;
@@ -617,7 +623,7 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
         const bool climbs = !b.aimFound && playerY[t] < playerY[p] - ABOVE_REACH;
         if (holds) setGoal(b, p, playerX[p], playerY[p], false, true);
         else if (!climbs || !approachOverMap(b, p, playerX[t], playerY[t])) setGoal(b, p, playerX[t] + side * distance, playerY[t], false, true);
-    } else if (itemToFetch(b, p, s, false, x, y)) {
+    } else if (needsItems(p) && itemToFetch(b, p, s, false, x, y)) {
         setGoal(b, p, x, y, false);
     } else if (!armed(p) && b.roundsSeen && !gaveUpOn(b, b.roundsX, b.roundsY)) {
         setGoal(b, p, b.roundsX, b.roundsY, false);   // out of rounds the opponent can wait

@@ -75,7 +75,7 @@ float chanceAt(const Search& s, int place, int32_t frame) {
     return s.weight[size_t(place)] * regrown;
 }
 
-int chooseLookout(Search& s, const TerrainMap& m, const Routes& r, int32_t frame) {
+int chooseLookout(Search& s, const TerrainMap& m, const Routes& r, int32_t frame, const std::function<bool(int)>& barred) {
     if (s.weight.empty() || r.cost.size() != s.weight.size()) return NO_PLACE;
     const int stride = s.cellColumns + 1;
     std::fill(s.cells.begin(), s.cells.end(), 0.0f);
@@ -91,7 +91,7 @@ int chooseLookout(Search& s, const TerrainMap& m, const Routes& r, int32_t frame
     int best = NO_PLACE;
     double bestScore = 0;
     for (int place = 0; place < placeCount(m); ++place) {
-        if (r.cost[size_t(place)] == UNREACHED || !placeExists(m, place)) continue;
+        if (r.cost[size_t(place)] == UNREACHED || !placeExists(m, place) || barred(place)) continue;
         const float chance = chanceInSight(s, sightFrom(placeBoxX(place), placeBoxY(m, place)));
         if (chance < NOTHING_LEFT) continue;
         const double score = chance / (r.cost[size_t(place)] + ARRIVAL_FRAMES);

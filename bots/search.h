@@ -5,6 +5,7 @@
 // lookout that shows the most of that chance for the frames it takes to get there.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 #include "bots/map.h"
 
@@ -23,5 +24,6 @@ void noteLookedAt(Search& s, const TerrainMap& m, const Sight& sight, int32_t fr
 void opponentMayBeAnywhere(Search& s, int32_t frame);
 // The chance an opponent stands on a place now.
 float chanceAt(const Search& s, int place, int32_t frame);
-// The best place to look from among those the routes reach, or NO_PLACE when nothing is left to find.
-int chooseLookout(Search& s, const TerrainMap& m, const Routes& r, int32_t frame);
+// The best place to look from among those the routes reach and barred does not rule out, or
+// NO_PLACE when nothing is left to find.
+int chooseLookout(Search& s, const TerrainMap& m, const Routes& r, int32_t frame, const std::function<bool(int)>& barred);

@@ -160,6 +160,31 @@ TEST_F(FlatGround, JumpsOverAShotComingAtIt) {
     SetUp();
 }
 
+// Its own rounds dropped in sight behind it while it walks off to look for the opponent: short
+// of rounds the bot turns back for them; with plenty and its health full it keeps on looking.
+TEST_F(FlatGround, TurnsBackForRoundsOnlyWhenShortOfThem) {
+    struct Case { const char* what; int32_t stones; bool takesThem; };
+    const Case cases[] = {{"no rounds", 0, true}, {"plenty of rounds", 5000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        place(1, 600, GROUND_Y - 60);
+        for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) ammo(1, ammoIndexOf(1, slot)) = 0;
+        ammo(1, ammoIndexOf(1, 1)) = c.stones;
+        makeComputerPlayer(1);
+        for (int frame = 0; frame < 60; ++frame) playFrame();
+        const double walked = playerX[1] - 600;
+        ASSERT_GT(std::abs(walked), 40) << "it set off";
+        itemKind[1] = 14;   // the first character's stones
+        itemX[1] = playerX[1] + (walked > 0 ? -110 : 180);
+        itemY[1] = GROUND_Y - 50;
+        for (int frame = 0; frame < 150 && itemKind[1] != 0; ++frame) playFrame();
+        EXPECT_EQ(itemKind[1] == 0, c.takesThem) << "the bot at " << playerX[1];
+        TearDown();
+    }
+    SetUp();
+}
+
 // Rounds in two weapons, the opponent in sight across the ground: the bot fires the one that
 // takes his health quickest, whichever slot it holds first.
 struct WeaponChoice { int character, weak, strong; };
