@@ -1,31 +1,13 @@
 // The computer players' map: it learns craters it sees and not those out of sight, finds places
 // to stand, and routes over gaps, up ledges and out of pits by the ways a player has.
-#include "bot_fixture.h"
-#include "bots/map.h"
+#include "map_fixture.h"
 
 namespace {
 
-constexpr int FLOOR_Y = 700;
 constexpr uint8_t AIR = 0;
-constexpr double BOX_ON_FLOOR = FLOOR_Y - 61;   // a standing player's box top on the floor
 
-// Walkers as the characters move at the reference frame time: a step a frame, the jump's speed,
-// the rope wound in a frame.
-constexpr Walker GOOD_JUMPER = {3.57, 14.28, 3.75};
-constexpr Walker POOR_JUMPER = {2.43, 9.18, 2.55};
-
-class TerrainMapTest : public BotFixture {
+class TerrainMapTest : public MapFixture {
 protected:
-    TerrainMap map;
-
-    int placeAt(double boxX, double boxY) const { return placeUnder(map, boxX, boxY, 10); }
-
-    // The map with all its ways worked out, as a computer player has it after its first frames.
-    void makeMap(const Walker& walker) {
-        buildMap(map, walker);
-        refreshMap(map, map.columns);
-    }
-
     // The ways a route from one box position to another takes; empty when there is none.
     std::vector<Way> routeWays(double fromX, double fromY, double toX, double toY) {
         Routes routes;

@@ -1,28 +1,21 @@
 // Looking for an opponent out of sight: the lookout shows what has not been looked at yet, and
 // places ruled out make way for the next best rather than for none.
-#include "bot_fixture.h"
-#include "bots/map.h"
+#include "map_fixture.h"
 #include "bots/search.h"
 
 namespace {
 
-constexpr int FLOOR_Y = 700;
-constexpr double BOX_ON_FLOOR = FLOOR_Y - 61;
-constexpr Walker WALKER = {3.57, 14.28, 3.75};
-
-class SearchTest : public BotFixture {
+class SearchTest : public MapFixture {
 protected:
-    TerrainMap map;
     Routes routes;
     Search search;
 
     // A floor across the level, looked at from its left end at frame 1; routes from there.
     void SetUp() override {
-        BotFixture::SetUp();
+        MapFixture::SetUp();
         floorAt(FLOOR_Y);
-        buildMap(map, WALKER);
-        refreshMap(map, map.columns);
-        const int here = placeUnder(map, 100, BOX_ON_FLOOR, 10);
+        makeMap(GOOD_JUMPER);
+        const int here = placeAt(100, BOX_ON_FLOOR);
         ASSERT_NE(here, NO_PLACE);
         findRoutes(map, here, routes);
         startSearch(search, map);

@@ -143,6 +143,11 @@ bool launch(const Options& o, int match) {
     return true;
 }
 
+// How the opponent went out of the computer player's view: not yet seen since the match began,
+// killed (he reappears anywhere), or walked or was left out of it alive.
+enum class Lost { NeverSeen, Killed, Alive };
+constexpr int LOST_WAYS = 3;
+
 struct Tally {
     int kills[3] = {}, falls[3] = {}, ownGoals[3] = {};   // own goals: killed by one's own shot
     int wins = 0, losses = 0;
@@ -151,10 +156,8 @@ struct Tally {
     long decisions = 0;
     long slowerThan[2] = {};   // frames whose decision per computer player took more than 20 and 50 us
     long framesInSight = 0;     // the opponent alive in the computer player's viewport
-    long framesLost = 0, timesFound = 0;   // out of that viewport (alive or not), and how often seen again
-    // The same by how the opponent went out of view: not yet seen since the match began, killed
-    // (he reappears anywhere), or walked or was left out of it alive.
-    long lostBy[3] = {}, foundBy[3] = {};
+    // Frames out of that viewport (alive or not), and how often seen again, by how he went out of it.
+    long lostBy[LOST_WAYS] = {}, foundBy[LOST_WAYS] = {};
     long shots = 0, shotsThatHurt = 0;   // trigger pulls, and those the opponent lost health after
     long roundsPickedUp = 0;    // times its rounds went up but for a respawn
     long noticed = 0, noticedOnRope = 0, noticedWithShot = 0;   // frames it had noticed an opponent
@@ -171,7 +174,7 @@ struct Watch {
     bool botDead = false;
     int lastShot = -1000000;     // frame of the latest trigger pull not yet seen to hurt
     long lostFor = 0;            // frames since the opponent was last in sight
-    int lostHow = 0;             // how he went out of sight: 0 never seen, 1 killed, 2 alive
+    Lost lostHow = Lost::NeverSeen;
 };
 constexpr int HURT_WITHIN = 100;   // frames after a pull that a loss of health is put down to it
 constexpr int GLIMPSE_FRAMES = 40; // out of view for less than this, the opponent was not lost
@@ -209,13 +212,11 @@ void countFrame(int frame, Watch& w, Tally& t) {
         t.noticedWithShot += fight.shotFound;
     }
     if (inSight && w.lostFor >= GLIMPSE_FRAMES) {   // out of view for a moment at its edge is not lost
-        t.framesLost += w.lostFor;
-        ++t.timesFound;
-        t.lostBy[w.lostHow] += w.lostFor;
-        ++t.foundBy[w.lostHow];
+        t.lostBy[int(w.lostHow)] += w.lostFor;
+        ++t.foundBy[int(w.lostHow)];
     }
-    if (inSight) w.lostHow = 2;
-    if (!otherAlive && w.lostHow == 2) w.lostHow = 1;
+    if (inSight) w.lostHow = Lost::Alive;
+    if (!otherAlive && w.lostHow == Lost::Alive) w.lostHow = Lost::Killed;
     w.lostFor = inSight ? 0 : w.lostFor + 1;
     if (inSight) {
         ++t.framesInSight;
@@ -260,8 +261,7 @@ void playMatch(const Options& o, int match, Tally& t) {
                         playerKills[OTHER]);
         }
     }
-    t.framesLost += watch.lostFor;   // a search the match's end cut off counts, though it found nothing
-    t.lostBy[watch.lostHow] += watch.lostFor;
+    t.lostBy[int(watch.lostHow)] += watch.lostFor;   // a search the match's end cut off counts, though it found nothing
     if (playerKills[BOT] > playerKills[OTHER]) ++t.wins;
     if (playerKills[BOT] < playerKills[OTHER]) ++t.losses;
 }
@@ -302,6 +302,11 @@ int main(int argc, char** argv) {
                 double(t.kills[BOT]) / o.matches, fewestKills, double(t.kills[OTHER]) / o.matches, t.wins, t.losses,
                 t.falls[BOT] / minutes, t.ownGoals[BOT], 1e6 * t.decisionSeconds / double(t.decisions), 1e6 * t.slowestDecision, t.slowerThan[0], t.frames, t.slowerThan[1],
                 100.0 * double(t.framesInSight) / double(t.frames));
+    long framesLost = 0, timesFound = 0;
+    for (int how = 0; how < LOST_WAYS; ++how) {
+        framesLost += t.lostBy[how];
+        timesFound += t.foundBy[how];
+    }
     const auto share = [](long part, long whole) { return whole ? 100.0 * double(part) / double(whole) : 0.0; };
     std::printf("  where the time goes: opponent in sight %ld frames, %.0f per kill, out of sight %.0f frames for each time "
                 "seen again (%ld times); shots %ld (%.1f per kill), "
@@ -309,14 +314,15 @@ int main(int argc, char** argv) {
                 "rounds at all %.1f %%, rounds picked up %.1f times a match; opponent noticed %ld frames, %.0f %% of them on the "
                 "rope, %.0f %% with a shot found; deaths: %d by the opponent, %d by its own shots, %d falls, %d by nobody's\n",
                 t.framesInSight, t.kills[BOT] ? double(t.framesInSight) / t.kills[BOT] : double(t.framesInSight),
-                double(t.framesLost) / double(std::max(1L, t.timesFound)), t.timesFound,
+                double(framesLost) / double(std::max(1L, timesFound)), timesFound,
                 t.shots, t.kills[BOT] ? double(t.shots) / t.kills[BOT] : double(t.shots), share(t.shotsThatHurt, t.shots),
                 share(t.dryInSight, t.framesInSight), share(t.unarmedInSight, t.framesInSight), double(t.roundsPickedUp) / o.matches, t.noticed, share(t.noticedOnRope, t.noticed),
                 share(t.noticedWithShot, t.noticed), t.deathsByOpponent,
                 t.ownGoals[BOT], t.falls[BOT], t.deathsByNobody);
-    const auto perFind = [&](int how) { return double(t.lostBy[how]) / double(std::max(1L, t.foundBy[how])); };
+    const auto perFind = [&](Lost how) { return double(t.lostBy[int(how)]) / double(std::max(1L, t.foundBy[int(how)])); };
     std::printf("  out of sight: at the start %.0f frames till first seen (%ld times), after his death %.0f (%ld), "
                 "lost alive %.0f (%ld)\n",
-                perFind(0), t.foundBy[0], perFind(1), t.foundBy[1], perFind(2), t.foundBy[2]);
+                perFind(Lost::NeverSeen), t.foundBy[int(Lost::NeverSeen)], perFind(Lost::Killed), t.foundBy[int(Lost::Killed)],
+                perFind(Lost::Alive), t.foundBy[int(Lost::Alive)]);
     return 0;
 }
