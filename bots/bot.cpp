@@ -56,6 +56,7 @@ constexpr double SHOT_TRACE_FRAMES = 25;    // how far back along a shot from ou
 constexpr double ROUNDS_DETOUR = 200;       // short of rounds, the bot fetches items this near first:
 constexpr double ENOUGH_ROUNDS = 2000, FEW_ROUNDS = 400;   // rounds worth this much health, fewer when
                                                             // the opponent is in sight
+constexpr int ROUND_SPOTS = 8;              // places where its rounds lie that the bot keeps in mind
 constexpr double LOW_HEALTH = 0.4;          // of full health: go for a health item
 constexpr int BOTTOM_ZONE = 260;            // pixels above the level's bottom where a fall is feared
 constexpr float IDLE_AIM = 150;             // up and forward, ready for the rope
@@ -91,6 +92,7 @@ enum class Move : uint8_t { Walk, RopeAim, RopeClimb };
 struct Danger { bool near = false; double x = 0, y = 0; };
 struct GaveUp { double x = 0, y = 0; int until = 0; };
 struct Place { double x = 0, y = 0; };
+struct RoundSpot { bool known = false; double x = 0, y = 0; };
 
 struct Bot {
     bool active = false;
@@ -104,8 +106,9 @@ struct Bot {
     int fearLeft = 0;
     int target = 0;                     // the opponent noticed
     bool remembers = false;             // where the opponent was last seen
-    bool roundsSeen = false;            // where rounds for its weapons were last seen
-    double roundsX = 0, roundsY = 0;
+    RoundSpot roundSpots[ROUND_SPOTS];  // where rounds for its weapons were seen lying
+    int nextRoundSpot = 0;              // the one given up for the next, all being known
+    int32_t opponentHealth = 0;         // the full health of the opponent last noticed
     double memoryX = 0, memoryY = 0;
     double goalX = 0, goalY = 0;
     bool exploring = false;
@@ -117,6 +120,10 @@ struct Bot {
     int failures = 0;                   // ways tried in a row that did not work out
     double ropeStartY = 0;              // where the bot stood when it took to the rope
     int woundFrames = 0;
+    Place jammedAt;                     // where it has stood pressing on without moving,
+    int jammedFrames = 0;               // for how long,
+    int unjamFrames = 0;                // and how long it still walks back the other way
+    int unjamDir = 0;
     float ropeAngle = IDLE_AIM;
     uint8_t ropeFacing = 2;
     int sweep = 0;                      // the next angle of the aim sweep
@@ -247,6 +254,7 @@ static void notice(Bot& b, int p, const Sight& s) {
         }
     }
     if (b.target) {
+        b.opponentHealth = fullHealthOf(b.target);
         b.remembers = true;
         b.memoryX = playerX[b.target];
         b.memoryY = playerY[b.target];
@@ -379,19 +387,42 @@ static bool itemToFetch(const Bot& b, int p, const Sight& s, bool healthOnly, do
     return best < 1e9;
 }
 
-// Where it last saw rounds for its weapons: the way back there once it runs dry. A look at the
-// spot without them there forgets it.
-static void noteRounds(Bot& b, int p, const Sight& s) {
-    if (b.roundsSeen && boxInSight(s, b.roundsX, b.roundsY, PLAYER_SIZE, PLAYER_SIZE)) b.roundsSeen = false;
-    for (int i = 1; i <= ITEM_SLOTS; ++i) {
-        const ItemType* t = findItemType(itemKind[i]);
-        if (!t || !boxInSight(s, itemX[i], itemY[i], ITEM_SIZE, ITEM_SIZE)) continue;
-        if ((t->effect == ITEM_AMMUNITION || t->effect == ITEM_AMMO_PACK) && usableItem(p, itemKind[i], false)) {
-            b.roundsSeen = true;
-            b.roundsX = itemX[i] - 10;
-            b.roundsY = itemY[i] - 10;
+static bool givesRounds(int p, int type) {
+    const ItemType* t = findItemType(type);
+    return t && (t->effect == ITEM_AMMUNITION || t->effect == ITEM_AMMO_PACK) && usableItem(p, type, false);
+}
+
+// Where it saw rounds for its weapons lying: the way back there once it runs short. A look at a
+// spot without them there forgets it; with every spot known, the oldest makes way.
+static void rememberRounds(Bot& b, double x, double y) {
+    for (RoundSpot& spot : b.roundSpots)
+        if (!spot.known) {
+            spot = {true, x, y};
+            return;
         }
+    b.roundSpots[b.nextRoundSpot] = {true, x, y};
+    b.nextRoundSpot = (b.nextRoundSpot + 1) % ROUND_SPOTS;
+}
+
+static void noteRounds(Bot& b, int p, const Sight& s) {
+    for (RoundSpot& spot : b.roundSpots)
+        if (spot.known && boxInSight(s, spot.x, spot.y, PLAYER_SIZE, PLAYER_SIZE)) spot.known = false;
+    for (int i = 1; i <= ITEM_SLOTS; ++i)
+        if (givesRounds(p, itemKind[i]) && boxInSight(s, itemX[i], itemY[i], ITEM_SIZE, ITEM_SIZE))
+            rememberRounds(b, itemX[i] - 10, itemY[i] - 10);
+}
+
+// The nearest spot where it saw its rounds lying and has not given up on; false when none.
+static bool nearestRoundSpot(const Bot& b, int p, double& x, double& y) {
+    double best = 1e9;
+    for (const RoundSpot& spot : b.roundSpots) {
+        const double d = std::hypot(spot.x - playerX[p], spot.y - playerY[p]);
+        if (!spot.known || d >= best || gaveUpOn(b, spot.x, spot.y)) continue;
+        best = d;
+        x = spot.x;
+        y = spot.y;
     }
+    return best < 1e9;
 }
 
 // ---- the goal
@@ -414,6 +445,10 @@ static bool wantsRounds(int p, double enough) {
 // Out of a fight, items are worth the way there only short of rounds or of health: with
 // enough of both, looking for the opponent comes first.
 static bool needsItems(int p) { return wantsRounds(p, ENOUGH_ROUNDS) || playerHealth[p] < fullHealthOf(p); }
+
+// Rounds that, all hitting, would not take the full health of the opponent it last noticed (before
+// it has seen him, of a few opponents) are too few: it goes back for rounds it saw before it runs dry.
+static bool shortOfRounds(const Bot& b, int p) { return wantsRounds(p, b.opponentHealth ? b.opponentHealth : ENOUGH_ROUNDS); }
 
 static void setGoal(Bot& b, int p, double x, double y, bool exploring, bool direct = false) {
     b.direct = direct;
@@ -625,8 +660,8 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
         else if (!climbs || !approachOverMap(b, p, playerX[t], playerY[t])) setGoal(b, p, playerX[t] + side * distance, playerY[t], false, true);
     } else if (needsItems(p) && itemToFetch(b, p, s, false, x, y)) {
         setGoal(b, p, x, y, false);
-    } else if (!armed(p) && b.roundsSeen && !gaveUpOn(b, b.roundsX, b.roundsY)) {
-        setGoal(b, p, b.roundsX, b.roundsY, false);   // out of rounds the opponent can wait
+    } else if (shortOfRounds(b, p) && nearestRoundSpot(b, p, x, y)) {
+        setGoal(b, p, x, y, false);   // short of rounds the opponent can wait
     } else if (armed(p) && b.remembers && !gaveUpOn(b, b.memoryX, b.memoryY)) {
         setGoal(b, p, b.memoryX, b.memoryY, false);
         if (std::hypot(b.memoryX - playerX[p], b.memoryY - playerY[p]) < 60 || (atPathEnd(b) && b.plannedAt > 0))
@@ -776,9 +811,34 @@ static void startPlannedRope(Bot& b, int p) {
     b.ropeStartY = playerY[p];
 }
 
+// Pressing on and jumping without moving at all, it is wedged (between icicles, say): it walks
+// back the other way a while, without jumping, which lets it drop out.
+static bool jammed(Bot& b, int p, int dir) {
+    constexpr double JAM_REACH = 3;   // pixels it may shake by and still be where it was
+    constexpr int JAM_FRAMES = 20;    // wedged this long, it walks back as long
+    if (b.unjamFrames > 0) {
+        --b.unjamFrames;
+        return true;
+    }
+    if (dir == 0 || std::abs(playerX[p] - b.jammedAt.x) > JAM_REACH || std::abs(playerY[p] - b.jammedAt.y) > JAM_REACH) {
+        b.jammedAt = {playerX[p], playerY[p]};
+        b.jammedFrames = 0;
+        return false;
+    }
+    if (++b.jammedFrames < JAM_FRAMES) return false;
+    b.jammedFrames = 0;
+    b.unjamFrames = JAM_FRAMES;
+    b.unjamDir = -dir;
+    return true;
+}
+
 static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     if (ropeAttached[p]) {   // a rope left hanging holds the bot where it is
         press(b, a, ACTION_ROPE);
+        return;
+    }
+    if (jammed(b, p, dir)) {
+        hold(a, b.unjamDir > 0 ? ACTION_RIGHT : ACTION_LEFT);
         return;
     }
     const bool onGround = groundBelow(s, p);

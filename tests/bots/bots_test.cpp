@@ -185,6 +185,83 @@ TEST_F(FlatGround, TurnsBackForRoundsOnlyWhenShortOfThem) {
     SetUp();
 }
 
+// Its rounds seen lying a little way off, then left out of sight: short of rounds, though not out
+// of them, the bot goes back for them; with plenty it goes on looking for the opponent.
+TEST_F(FlatGround, GoesBackForRoundsItSawWhenShortOfThem) {
+    struct Case { const char* what; int32_t stones; bool takesThem; };
+    const Case cases[] = {{"a few rounds", 3, true}, {"plenty of rounds", 5000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        place(1, 200, GROUND_Y - 60);
+        for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) ammo(1, ammoIndexOf(1, slot)) = 0;
+        ammo(1, ammoIndexOf(1, 1)) = c.stones;
+        itemKind[1] = 14;   // the first character's stones
+        itemX[1] = 320;
+        itemY[1] = GROUND_Y - 50;
+        makeComputerPlayer(1);
+        playFrame();
+        place(1, 850, GROUND_Y - 60);   // 530 pixels away: out of sight
+        for (int frame = 0; frame < 400 && itemKind[1] != 0; ++frame) playFrame();
+        EXPECT_EQ(itemKind[1] == 0, c.takesThem) << "the bot at " << playerX[1];
+        TearDown();
+    }
+    SetUp();
+}
+
+// Out of rounds, it saw its rounds lying at one place and then at another, and stands where it
+// sees neither: it sets off for the nearer, whichever it saw first.
+TEST_F(FlatGround, OutOfRoundsMakesForTheNearerOfTheRoundsItSaw) {
+    struct Case { const char* what; double first, second; };
+    const Case cases[] = {{"the nearer seen first", 300, 1050}, {"the nearer seen last", 1050, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) ammo(1, ammoIndexOf(1, slot)) = 0;
+        for (const int item : {1, 2}) {
+            itemKind[item] = 14;   // the first character's stones
+            itemX[item] = item == 1 ? c.first : c.second;
+            itemY[item] = GROUND_Y - 50;
+        }
+        place(1, c.first - 50, GROUND_Y - 60);
+        makeComputerPlayer(1);
+        playFrame();
+        place(1, c.second - 50, GROUND_Y - 60);
+        playFrame();
+        place(1, 600, GROUND_Y - 60);   // 300 pixels from the rounds at 300, 450 from the others
+        for (int frame = 0; frame < 40; ++frame) playFrame();
+        EXPECT_LT(playerX[1], 600 - 40);
+        TearDown();
+    }
+    SetUp();
+}
+
+// Wedged under a low ceiling against a wall, jumping on for its rounds beyond it without moving
+// at all: the bot does not stay wedged for longer than a second at a time.
+TEST_F(FlatGround, DoesNotStayWedged) {
+    fillLevel(300, 0, 600, GROUND_Y - 44);   // 44 pixels of air: a jump goes nowhere
+    fillLevel(560, 0, 600, GROUND_Y);        // the wall
+    place(1, 470, GROUND_Y - 61);
+    for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) ammo(1, ammoIndexOf(1, slot)) = 0;
+    itemKind[1] = 14;
+    itemX[1] = 610;
+    itemY[1] = GROUND_Y - 50;
+    makeComputerPlayer(1);
+    double stoodX = playerX[1], stoodY = playerY[1];
+    int stood = 0, longest = 0;   // frames within 2 pixels of where it stood
+    for (int frame = 0; frame < 250; ++frame) {
+        playFrame();
+        if (std::abs(playerX[1] - stoodX) > 2 || std::abs(playerY[1] - stoodY) > 2) {
+            stoodX = playerX[1];
+            stoodY = playerY[1];
+            stood = 0;
+        }
+        longest = std::max(longest, ++stood);
+    }
+    EXPECT_LT(longest, 40);
+    EXPECT_GT(longest, 10) << "it got wedged";
+}
+
 // Rounds in two weapons, the opponent in sight across the ground: the bot fires the one that
 // takes his health quickest, whichever slot it holds first.
 struct WeaponChoice { int character, weak, strong; };
