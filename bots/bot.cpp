@@ -80,6 +80,7 @@ constexpr Feared fearedKinds[] = {
     {KIND_BEAR_TRAP, 90},       {KIND_FIRESTORM, 120},         {KIND_NAPALM, 130},
     {KIND_NAPALM_FIRE, 90},     {KIND_MUSHROOMS, 130},         {KIND_HOMING_BOUNCER, 150},
     {KIND_BOUNCY_THING, 130},   {KIND_LAUNCHED_GRENADE, 120},  {KIND_GAS_CLOUD, 90},
+    {KIND_CHICKEN, 200},        {KIND_NUISANCE, 90},
 };
 static constexpr std::array<int, KIND_ENTRIES> fearReach = [] {
     std::array<int, KIND_ENTRIES> t{};
@@ -262,14 +263,13 @@ static void notice(Bot& b, int p, const Sight& s) {
 }
 
 
-// Its own shot (of which it gets half) is let be when it goes off nearer the opponent than
-// itself, or would take little of its health.
-static bool ownShotHarmless(const Bot& b, int p, int slot, double distance) {
+// Its own shot (of which it gets half) is let be when its burst would take little of its health
+// and it does not bounce about hurting whatever it touches.
+static bool ownShotHarmless(int p, int slot, double distance) {
     constexpr double LITTLE_HEALTH = 0.1;
-    if (projectileOwner[slot] != p) return false;
-    const int t = b.target;
-    const bool atTarget = t && std::hypot(projectileX[slot] + 15 - middleX(t), projectileY[slot] + 15 - middleY(t)) < distance;
-    return atTarget || burstOnShooter(projectileKind[slot], distance) < LITTLE_HEALTH * playerHealth[p];
+    const int kind = projectileKind[slot];
+    if (projectileOwner[slot] != p || (keepsMovingAfterImpact(kind) && kindHitDamage[kind] > 0)) return false;
+    return burstOnShooter(kind, distance) < LITTLE_HEALTH * playerHealth[p];
 }
 
 static Danger nearestDanger(Bot& b, int p, const Sight& s) {
@@ -281,7 +281,7 @@ static Danger nearestDanger(Bot& b, int p, const Sight& s) {
         if (!boxInSight(s, projectileX[i], projectileY[i], 30, 30)) continue;
         const double dx = projectileX[i] + 15 - middleX(p), dy = projectileY[i] + 15 - middleY(p);
         const double distance = std::hypot(dx, dy);
-        if (distance >= fearReach[kind] || distance >= best || ownShotHarmless(b, p, i, distance)) continue;
+        if (distance >= fearReach[kind] || distance >= best || ownShotHarmless(p, i, distance)) continue;
         best = distance;
         d = {true, projectileX[i] + 15, projectileY[i] + 15};
     }

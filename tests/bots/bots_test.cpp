@@ -133,6 +133,39 @@ TEST_F(FlatGround, MovesAwayFromALiveNuke) {
     }
 }
 
+// What would hurt it if it stayed, held beside the bot (on either side, never quite touching
+// it): an opponent's chicken full of feathers or his bouncing nuisance, its own nuisance, or its
+// own hand grenade lying by the opponent, whose burst would still reach the bot. It runs from
+// each, though the grenade lies nearer him than it.
+struct Threat { const char* what; int kind; int owner; double across, height, opponentAcross, runsBeyond; };
+void PrintTo(const Threat& threat, std::ostream* os) { *os << threat.what; }
+class RunsFromWhatWouldHurtIt : public FlatGround, public ::testing::WithParamInterface<Threat> {};
+
+TEST_P(RunsFromWhatWouldHurtIt, OnEitherSide) {
+    constexpr double STARTS_AT = 500, MIDDLE_X = 35, MIDDLE_Y = 25, PIECE_HALF = 15;
+    const Threat threat = GetParam();
+    for (const int side : {1, -1}) {
+        SCOPED_TRACE(side);
+        setPlayerCount(2);
+        place(1, STARTS_AT, GROUND_Y - 60);
+        if (threat.opponentAcross != 0) place(2, STARTS_AT + side * threat.opponentAcross, GROUND_Y - 60);
+        makeComputerPlayer(1);
+        const double pieceX = STARTS_AT + MIDDLE_X + side * threat.across, pieceY = GROUND_Y - 60 + MIDDLE_Y - threat.height;
+        for (int frame = 0; frame < 60; ++frame) {
+            place(1, threat.kind, pieceX - PIECE_HALF, pieceY - PIECE_HALF, 0, 0, threat.owner, 1000);   // it never goes off
+            playFrame();
+        }
+        EXPECT_GT(std::abs(playerX[1] + MIDDLE_X - pieceX), threat.runsBeyond);
+        EXPECT_EQ(playerX[1] < STARTS_AT, side > 0);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Pieces, RunsFromWhatWouldHurtIt,
+                         ::testing::Values(Threat{"chicken", KIND_CHICKEN, 2, 60, 60, 0, 160},
+                                           Threat{"nuisance", KIND_NUISANCE, 2, 50, 50, 0, 120},
+                                           Threat{"ownNuisance", KIND_NUISANCE, 1, 50, 50, 0, 120},
+                                           Threat{"ownGrenadeByHim", KIND_HAND_GRENADE, 1, 90, 40, 120, 160}),
+                         [](const ::testing::TestParamInfo<Threat>& info) { return std::string(info.param.what); });
+
 // An opponent's bullet flying at the bot from either side, the opponent himself out of sight:
 // the bot gets out of its way and keeps its health.
 TEST_F(FlatGround, JumpsOverAShotComingAtIt) {
