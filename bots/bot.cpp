@@ -1013,28 +1013,33 @@ static void sweepAims(Bot& b, int p, const Sight& s, uint8_t facing) {
 }
 
 // ---- what lies about and burns
+// Whose lying pieces the bot keeps out of: in a fight anybody's; out of one, those its own shots
+// and a death's burst leave about it, which it would otherwise stand in till they burn it out.
+enum class Whose { Anybody, OwnOrNobodys };
+
 // The nearest piece in sight that lies about (all but still) and hurts what it touches, that a
 // box at (x, y) would touch; 0 when none would.
-static int lingeringHarmAt(const Sight& s, double x, double y) {
+static int lingeringHarmAt(const Sight& s, int p, Whose whose, double x, double y) {
     constexpr double STILL = 1.5;   // pixels a frame
     for (int i = nextLiveSlot(1); i <= PROJECTILE_SLOTS; i = nextLiveSlot(i + 1)) {
         if (kindHitDamage[projectileKind[i]] <= 0 || std::abs(projectileVelX[i]) + std::abs(projectileVelY[i]) > STILL) continue;
+        if (whose == Whose::OwnOrNobodys && projectileOwner[i] != p && projectileOwner[i] != 0) continue;
         if (boxInSight(s, projectileX[i], projectileY[i], 30, 30) && inHitBox(projectileX[i], projectileY[i], x, y)) return i;
     }
     return 0;
 }
 
-// In a fight the bot does not walk into what lies about and burns, and steps out of it.
-static void keepOutOfFire(int p, const Sight& s, BotActions& a) {
+// The bot does not walk into what lies about and burns, and steps out of it.
+static void keepOutOfFire(int p, const Sight& s, Whose whose, BotActions& a) {
     constexpr double STEP_AHEAD = 20;
-    if (const int piece = lingeringHarmAt(s, playerX[p], playerY[p])) {
+    if (const int piece = lingeringHarmAt(s, p, whose, playerX[p], playerY[p])) {
         const bool goLeft = projectileX[piece] + 15 > middleX(p);
         a.held[ACTION_LEFT] = goLeft;
         a.held[ACTION_RIGHT] = !goLeft;
         return;
     }
     const int dir = a.held[ACTION_RIGHT] ? 1 : a.held[ACTION_LEFT] ? -1 : 0;
-    if (dir != 0 && lingeringHarmAt(s, playerX[p] + dir * STEP_AHEAD, playerY[p]))
+    if (dir != 0 && lingeringHarmAt(s, p, whose, playerX[p] + dir * STEP_AHEAD, playerY[p]))
         a.held[ACTION_LEFT] = a.held[ACTION_RIGHT] = false;
 }
 
@@ -1043,7 +1048,7 @@ static void fight(Bot& b, int p, const Sight& s, bool thinks, BotActions& a) {
     const double across = middleX(t) - middleX(p);
     const uint8_t facing = std::abs(across) < 25 ? playerFacing[p] : across < 0 ? 1 : 2;   // straight above or below: either
     sweepAims(b, p, s, facing);
-    keepOutOfFire(p, s, a);
+    keepOutOfFire(p, s, Whose::Anybody, a);
     if (!a.held[ACTION_LEFT] && !a.held[ACTION_RIGHT]) face(p, facing, a);
     if (ropeAttached[p]) return;             // the aim keys wind the rope now
     const float wanted = std::clamp(float(b.aimAngle + b.aimError), 10.0f, 180.0f);
@@ -1106,7 +1111,10 @@ BotActions decideBotActions(int p) {
         fight(b, p, s, thinks, a);
     } else {
         b.firing = false;
-        if (b.move == Move::Walk && !ropeAttached[p]) aimToward(p, IDLE_AIM, a);
+        if (b.move == Move::Walk && !ropeAttached[p]) {
+            aimToward(p, IDLE_AIM, a);
+            keepOutOfFire(p, s, Whose::OwnOrNobodys, a);
+        }
     }
     dodge(b, p, s, a);
     chooseWeapon(b, p, a);

@@ -166,6 +166,31 @@ INSTANTIATE_TEST_SUITE_P(Pieces, RunsFromWhatWouldHurtIt,
                                            Threat{"ownGrenadeByHim", KIND_HAND_GRENADE, 1, 90, 40, 120, 160}),
                          [](const ::testing::TestParamInfo<Threat>& info) { return std::string(info.param.what); });
 
+// Out of a fight, on its way to rounds it lacks, the bot does not walk through what its own
+// shots or a death's burst left lying on the ground between; it would burn it as it passed.
+TEST_F(FlatGround, WalksNotThroughItsOwnNorNobodysFire) {
+    constexpr int PIECES = 4;
+    constexpr double PILE_X = 490, PILE_Y = GROUND_Y - 30, PIECE_STEP = 10;
+    for (const int owner : {1, 0}) {
+        SCOPED_TRACE(owner);
+        SetUp();
+        place(1, 400, GROUND_Y - 60);
+        for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) ammo(1, ammoIndexOf(1, slot)) = 0;
+        itemKind[1] = 14;   // the first character's stones, beyond the pile
+        itemX[1] = 590;
+        itemY[1] = GROUND_Y - 50;
+        makeComputerPlayer(1);
+        const int32_t before = playerHealth[1];
+        for (int frame = 0; frame < 300; ++frame) {
+            for (int n = 0; n < PIECES; ++n) place(1 + n, KIND_GORE_LUMP, PILE_X + n * PIECE_STEP, PILE_Y, 0, 0, owner, 1000);
+            playFrame();
+        }
+        EXPECT_EQ(playerHealth[1], before);
+        TearDown();
+    }
+    SetUp();
+}
+
 // An opponent's bullet flying at the bot from either side, the opponent himself out of sight:
 // the bot gets out of its way and keeps its health.
 TEST_F(FlatGround, JumpsOverAShotComingAtIt) {
