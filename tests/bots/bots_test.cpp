@@ -62,6 +62,21 @@ protected:
         place(1, 400, GROUND_Y - 60);
         place(2, 1100, 40);
     }
+    static void emptyRounds(int p) {
+        for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) ammo(p, ammoIndexOf(p, slot)) = 0;
+    }
+    // The bot standing at x with no rounds but these stones.
+    static void standWithStones(double x, int32_t stones) {
+        place(1, x, GROUND_Y - 60);
+        emptyRounds(1);
+        ammo(1, ammoIndexOf(1, 1)) = stones;
+    }
+    // The first character's stones, lying on the ground at x.
+    static void dropStones(int item, double x) {
+        itemKind[item] = 14;
+        itemX[item] = x;
+        itemY[item] = GROUND_Y - 50;
+    }
     static bool ownShotFlying() {
         for (int i = 1; i <= PROJECTILE_SLOTS; ++i)
             if (projectileKind[i] != KIND_NONE && projectileOwner[i] == 1 && !isEffect(projectileKind[i])) return true;
@@ -175,10 +190,8 @@ TEST_F(FlatGround, WalksNotThroughItsOwnNorNobodysFire) {
         SCOPED_TRACE(owner);
         SetUp();
         place(1, 400, GROUND_Y - 60);
-        for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) ammo(1, ammoIndexOf(1, slot)) = 0;
-        itemKind[1] = 14;   // the first character's stones, beyond the pile
-        itemX[1] = 590;
-        itemY[1] = GROUND_Y - 50;
+        emptyRounds(1);
+        dropStones(1, 590);   // beyond the pile
         makeComputerPlayer(1);
         const int32_t before = playerHealth[1];
         for (int frame = 0; frame < 300; ++frame) {
@@ -226,16 +239,12 @@ TEST_F(FlatGround, TurnsBackForRoundsOnlyWhenShortOfThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        place(1, 600, GROUND_Y - 60);
-        for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) ammo(1, ammoIndexOf(1, slot)) = 0;
-        ammo(1, ammoIndexOf(1, 1)) = c.stones;
+        standWithStones(600, c.stones);
         makeComputerPlayer(1);
         for (int frame = 0; frame < 60; ++frame) playFrame();
         const double walked = playerX[1] - 600;
         ASSERT_GT(std::abs(walked), 40) << "it set off";
-        itemKind[1] = 14;   // the first character's stones
-        itemX[1] = playerX[1] + (walked > 0 ? -110 : 180);
-        itemY[1] = GROUND_Y - 50;
+        dropStones(1, playerX[1] + (walked > 0 ? -110 : 180));
         for (int frame = 0; frame < 150 && itemKind[1] != 0; ++frame) playFrame();
         EXPECT_EQ(itemKind[1] == 0, c.takesThem) << "the bot at " << playerX[1];
         TearDown();
@@ -251,12 +260,8 @@ TEST_F(FlatGround, GoesBackForRoundsItSawWhenShortOfThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        place(1, 200, GROUND_Y - 60);
-        for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) ammo(1, ammoIndexOf(1, slot)) = 0;
-        ammo(1, ammoIndexOf(1, 1)) = c.stones;
-        itemKind[1] = 14;   // the first character's stones
-        itemX[1] = 320;
-        itemY[1] = GROUND_Y - 50;
+        standWithStones(200, c.stones);
+        dropStones(1, 320);
         makeComputerPlayer(1);
         playFrame();
         place(1, 850, GROUND_Y - 60);   // 530 pixels away: out of sight
@@ -275,12 +280,9 @@ TEST_F(FlatGround, OutOfRoundsMakesForTheNearerOfTheRoundsItSaw) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) ammo(1, ammoIndexOf(1, slot)) = 0;
-        for (const int item : {1, 2}) {
-            itemKind[item] = 14;   // the first character's stones
-            itemX[item] = item == 1 ? c.first : c.second;
-            itemY[item] = GROUND_Y - 50;
-        }
+        emptyRounds(1);
+        dropStones(1, c.first);
+        dropStones(2, c.second);
         place(1, c.first - 50, GROUND_Y - 60);
         makeComputerPlayer(1);
         playFrame();
@@ -300,10 +302,8 @@ TEST_F(FlatGround, DoesNotStayWedged) {
     fillLevel(300, 0, 600, GROUND_Y - 44);   // 44 pixels of air: a jump goes nowhere
     fillLevel(560, 0, 600, GROUND_Y);        // the wall
     place(1, 470, GROUND_Y - 61);
-    for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) ammo(1, ammoIndexOf(1, slot)) = 0;
-    itemKind[1] = 14;
-    itemX[1] = 610;
-    itemY[1] = GROUND_Y - 50;
+    emptyRounds(1);
+    dropStones(1, 610);
     makeComputerPlayer(1);
     double stoodX = playerX[1], stoodY = playerY[1];
     int stood = 0, longest = 0;   // frames within 2 pixels of where it stood
@@ -331,7 +331,7 @@ TEST_P(ChoosesTheQuickerWeapon, AndFiresIt) {
     playerCharacter[2] = 3;   // the toughest: the weaker weapon does not kill him first
     setPlayerCount(2);
     place(2, 500, GROUND_Y - 60);
-    for (int slot = 1; slot <= WEAPON_SLOTS; ++slot) ammo(1, ammoIndexOf(1, slot)) = 0;
+    emptyRounds(1);
     ammo(1, ammoIndexOf(1, weak)) = 20;
     ammo(1, ammoIndexOf(1, strong)) = 20;
     playerWeaponSlot[1] = weak;
