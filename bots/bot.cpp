@@ -368,6 +368,12 @@ static bool usableItem(int p, int type, bool wantHealth) {
     return false;
 }
 
+// Where the player's box stands to take item i: the middle of the item's pick-up reach.
+static Place pickUpPlace(int i) {
+    constexpr double PICK_UP_SHIFT = 10;
+    return {itemX[i] - PICK_UP_SHIFT, itemY[i] - PICK_UP_SHIFT};
+}
+
 // The nearest item in sight worth going for; false when there is none.
 static bool gaveUpOn(const Bot& b, double x, double y);
 
@@ -375,14 +381,15 @@ static bool itemToFetch(const Bot& b, int p, const Sight& s, bool healthOnly, do
     double best = 1e9;
     for (int i = 1; i <= ITEM_SLOTS; ++i) {
         if (itemKind[i] == 0 || !boxInSight(s, itemX[i], itemY[i], ITEM_SIZE, ITEM_SIZE)) continue;
-        if (gaveUpOn(b, itemX[i] - 10, itemY[i] - 10)) continue;
+        const Place at = pickUpPlace(i);
+        if (gaveUpOn(b, at.x, at.y)) continue;
         if (!usableItem(p, itemKind[i], healthOnly) || (healthOnly && findItemType(itemKind[i])->effect != ITEM_HEALTH))
             continue;
         const double d = std::hypot(itemX[i] - playerX[p], itemY[i] - playerY[p]);
         if (d >= best) continue;
         best = d;
-        x = itemX[i] - 10;     // where the player's box takes it
-        y = itemY[i] - 10;
+        x = at.x;
+        y = at.y;
     }
     return best < 1e9;
 }
@@ -409,7 +416,7 @@ static void noteRounds(Bot& b, int p, const Sight& s) {
         if (spot.known && boxInSight(s, spot.x, spot.y, PLAYER_SIZE, PLAYER_SIZE)) spot.known = false;
     for (int i = 1; i <= ITEM_SLOTS; ++i)
         if (givesRounds(p, itemKind[i]) && boxInSight(s, itemX[i], itemY[i], ITEM_SIZE, ITEM_SIZE))
-            rememberRounds(b, itemX[i] - 10, itemY[i] - 10);
+            rememberRounds(b, pickUpPlace(i).x, pickUpPlace(i).y);
 }
 
 // The nearest spot where it saw its rounds lying and has not given up on; false when none.
