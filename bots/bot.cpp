@@ -259,6 +259,7 @@ static void notice(Bot& b, int p, const Sight& s) {
         b.remembers = true;
         b.memoryX = playerX[b.target];
         b.memoryY = playerY[b.target];
+        opponentSeen(b.search, b.memoryX, b.memoryY, b.frame, characterRunSpeed[playerCharacter[b.target]]);
     }
 }
 
@@ -593,7 +594,7 @@ static void exploreSomewhere(Bot& b, int p) {
         findRoutes(b.map, here, b.routes);
         // One given up on makes way for the next best, not for a walk anywhere.
         const auto givenUp = [&b](int place) { return gaveUpOn(b, placeBoxX(place), placeBoxY(b.map, place)); };
-        const int lookout = chooseLookout(b.search, b.map, b.routes, b.frame, givenUp);
+        const int lookout = chooseLookout(b.search, b.map, b.routes, b.frame, armed(p), givenUp);
         if (lookout != NO_PLACE) {
             setGoal(b, p, placeBoxX(lookout), placeBoxY(b.map, lookout), true);
             followRouteTo(b, lookout);

@@ -11,6 +11,9 @@ constexpr int32_t REGROW_FRAMES = 2000; // a place looked at holds the whole cha
 constexpr double ARRIVAL_FRAMES = 200;  // added to every route's frames: a near lookout is not worth
                                         // infinitely more than one a little further
 constexpr float NOTHING_LEFT = 1e-4f;
+constexpr float NEAR_SEEN = 0.7f;       // of the chance lies near where he was last seen alive,
+constexpr double SEEN_REACH = 100;      // as far from there at first as this,
+constexpr double SEEN_SPREAD = 0.15;    // and further by this share of his run speed every frame
 
 // The square a place's standing body is in.
 int cellOf(const Search& s, const TerrainMap& m, int place) {
@@ -30,6 +33,25 @@ float chanceInSight(const Search& s, const Sight& sight) {
     if (x1 <= x0 || y1 <= y0) return 0;
     const auto at = [&](int x, int y) { return s.cells[size_t(y) * stride + x]; };
     return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
+}
+
+bool seenSinceAppeared(const Search& s) { return s.seenAt >= s.appeared; }
+
+// How near a place is to where the opponent was last seen, for how far he may have gone since.
+float nearSeen(const Search& s, const TerrainMap& m, int place, int32_t frame) {
+    const double reach = SEEN_REACH + SEEN_SPREAD * s.seenSpeed * double(frame - s.seenAt);
+    const double dx = placeBoxX(place) - s.seenX, dy = placeBoxY(m, place) - s.seenY;
+    return float(std::exp(-(dx * dx + dy * dy) / (2 * reach * reach)));
+}
+
+// The chance the opponent stands on a place now. nearTotal is the nearness to where he was seen
+// summed over all places, 0 to leave that out.
+float chanceAt(const Search& s, const TerrainMap& m, int place, int32_t frame, float nearTotal) {
+    const int32_t looked = s.lookedAt[size_t(place)];
+    const float regrown = looked < s.appeared ? 1.0f : std::min(1.0f, float(frame - looked) / REGROW_FRAMES);
+    if (nearTotal <= 0) return s.weight[size_t(place)] * regrown;
+    const float near = nearSeen(s, m, place, frame) / nearTotal;
+    return ((1 - NEAR_SEEN) * s.weight[size_t(place)] + NEAR_SEEN * near) * regrown;
 }
 
 }  // namespace
@@ -69,20 +91,26 @@ void noteLookedAt(Search& s, const TerrainMap& m, const Sight& sight, int32_t fr
 
 void opponentMayBeAnywhere(Search& s, int32_t frame) { s.appeared = frame; }
 
-float chanceAt(const Search& s, int place, int32_t frame) {
-    const int32_t looked = s.lookedAt[size_t(place)];
-    const float regrown = looked < s.appeared ? 1.0f : std::min(1.0f, float(frame - looked) / REGROW_FRAMES);
-    return s.weight[size_t(place)] * regrown;
+void opponentSeen(Search& s, double x, double y, int32_t frame, double speed) {
+    s.seenX = x;
+    s.seenY = y;
+    s.seenAt = frame;
+    s.seenSpeed = speed;
 }
 
-int chooseLookout(Search& s, const TerrainMap& m, const Routes& r, int32_t frame, const std::function<bool(int)>& barred) {
+int chooseLookout(Search& s, const TerrainMap& m, const Routes& r, int32_t frame, bool nearWhereSeen,
+                  const std::function<bool(int)>& barred) {
     if (s.weight.empty() || r.cost.size() != s.weight.size()) return NO_PLACE;
     const int stride = s.cellColumns + 1;
     std::fill(s.cells.begin(), s.cells.end(), 0.0f);
+    float nearTotal = 0;
+    if (nearWhereSeen && seenSinceAppeared(s))
+        for (int place = 0; place < placeCount(m); ++place)
+            if (placeExists(m, place)) nearTotal += nearSeen(s, m, place, frame);
     for (int place = 0; place < placeCount(m); ++place) {
         if (!placeExists(m, place)) continue;
         const int cell = cellOf(s, m, place);
-        s.cells[size_t(cell / s.cellColumns + 1) * stride + cell % s.cellColumns + 1] += chanceAt(s, place, frame);
+        s.cells[size_t(cell / s.cellColumns + 1) * stride + cell % s.cellColumns + 1] += chanceAt(s, m, place, frame, nearTotal);
     }
     for (int y = 1; y <= s.cellRows; ++y)      // running sums, so a sight's share is four looks
         for (int x = 1; x <= s.cellColumns; ++x)
