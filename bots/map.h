@@ -79,7 +79,7 @@ struct Routes {
     std::vector<int32_t> cost;
     std::vector<int16_t> from;          // the place before, NO_PLACE at the start
     std::vector<uint64_t> heap;
-    std::vector<uint8_t> inPit;         // per place: it lies in a pit
+    std::vector<uint8_t> inPit;         // per place: whether it lies in a pit
     int pitsOfVersion = -1;             // the map's version the pits were found for
     std::vector<uint8_t> seen;          // for finding them
     std::vector<int16_t> queue;
