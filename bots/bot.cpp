@@ -918,8 +918,11 @@ static double slotWorth(Bot& b, int p, int slot, double distance) {
 }
 
 // The distance across where the weapon in hand does the most, the nearest of equals; against
-// an opponent who shoots back, no nearer than his shots take time to dodge.
+// an opponent who shoots back, no nearer than his shots take time to dodge. With rounds too few
+// for his health and time to aim, it closes right in: a shot fired into him from there lands all
+// it throws about, where one from further off loses most of it.
 static double fightDistance(Bot& b, int p) {
+    if (bold(b) && shortOfRounds(b, p)) return NEAREST_FIGHT;
     const double nearest = bold(b) ? NEAREST_FIGHT : DODGING_FIGHT;
     double best = nearest, bestWorth = 0;
     for (double d = nearest; d <= FURTHEST_FIGHT; d += FIGHT_STEP) {

@@ -379,6 +379,30 @@ TEST_P(ChoosesTheQuickerWeapon, AndFiresIt) {
 INSTANTIATE_TEST_SUITE_P(PairsOfWeapons, ChoosesTheQuickerWeapon,
                          ::testing::Values(WeaponChoice{2, 1, 6}, WeaponChoice{4, 1, 4}, WeaponChoice{5, 1, 2}));
 
+// The second character's sickles against an opponent who stands still on the same ground, in
+// sight but beyond their reach: with rounds too few for his health the bot walks in till they
+// reach him, rather than wait where the fight would be safest.
+struct ShortOfRounds { int opponent; int32_t sickles; };
+class ClosesInShortOfRounds : public FlatGround, public ::testing::WithParamInterface<ShortOfRounds> {};
+
+TEST_P(ClosesInShortOfRounds, TillItsShotsReachHim) {
+    const auto [opponent, sickles] = GetParam();
+    playerCharacter[1] = 2;
+    playerCharacter[2] = uint8_t(opponent);
+    setPlayerCount(2);
+    place(2, 550, GROUND_Y - 60);
+    emptyRounds(1);
+    ammo(1, ammoIndexOf(1, 1)) = sickles;
+    makeComputerPlayer(1);
+    const int32_t before = playerHealth[2];
+    for (int frame = 0; frame < 200; ++frame) playFrame();
+    EXPECT_LT(ammo(1, ammoIndexOf(1, 1)), sickles);
+    EXPECT_LT(playerHealth[2], before);
+}
+// The toughest with four sickles, the first character with three.
+INSTANTIATE_TEST_SUITE_P(ToughOpponents, ClosesInShortOfRounds,
+                         ::testing::Values(ShortOfRounds{3, 4}, ShortOfRounds{1, 3}));
+
 // The opponent steps in and out from behind a wall, in sight all the while: the hard bot spends
 // rounds on him in the open, and none on the wall once it has had a reaction time to see him gone
 // behind it, though the aim it last found for him is still in hand.
