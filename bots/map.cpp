@@ -38,6 +38,9 @@ constexpr int RESPAWN_TOP = 75, RESPAWN_BOTTOM = 45;   // rows of the level a re
 constexpr int VIEW_BANDS = 16;        // a view is compared with the level in this many bands
 constexpr int AVOIDED_COST = 400;       // frames added to a way that did not work out
 constexpr int MOST_COST = 30000;
+constexpr int PIT_SHARE = 6;          // a place whose ways lead to fewer than this part of all places,
+constexpr int PIT_ROOF = 200;         // most of them under ground this near above (a rope shot up
+                                      // there lifts it nowhere), is in a pit
 constexpr double FALL_GRAVITY = PLAYER_GRAVITY;
 
 enum : uint8_t { FRESH = 0, STALE_WAYS = 1, STALE_PLACES = 2 };
@@ -238,6 +241,7 @@ void ropeWays(TerrainMap& m, int c, int n, int ground) {
 }
 
 void findWays(TerrainMap& m, int c) {
+    ++m.version;
     for (int n = 0; n < MAP_FLOORS; ++n) {
         const int place = c * MAP_FLOORS + n;
         m.wayCount[size_t(place)] = 0;
@@ -367,12 +371,63 @@ int placeNearest(const TerrainMap& m, double x, double y, const std::vector<int3
     return best;
 }
 
+namespace {
+
+bool underRoof(const TerrainMap& m, int place) {
+    const int x = middleOf(place / MAP_FLOORS), ground = floorOf(m, place);
+    return !airColumn(m, x, std::max(0, ground - PIT_ROOF), ground - HEAD_ROOM);
+}
+
+enum : uint8_t { PIT_UNKNOWN = 0, IN_PIT = 1, OUT_OF_PIT = 2 };
+
+// Whether the ways from a place lead to fewer than limit places (itself among them), most of
+// them under a roof. A place known to lead to more settles it at once.
+uint8_t pitOf(const TerrainMap& m, int place, int limit, Routes& r) {
+    r.queue.assign(1, int16_t(place));
+    r.seen[size_t(place)] = 1;
+    bool out = false;
+    for (size_t next = 0; next < r.queue.size() && int(r.queue.size()) < limit && !out; ++next) {
+        const size_t at = size_t(r.queue[next]);
+        const MapWay* ways = &m.ways[at * MAP_WAYS];
+        for (int i = 0; i < m.wayCount[at] && int(r.queue.size()) < limit && !out; ++i) {
+            const int to = ways[i].to;
+            if (r.seen[size_t(to)] || !placeExists(m, to)) continue;
+            out = r.inPit[size_t(to)] == OUT_OF_PIT;
+            r.seen[size_t(to)] = 1;
+            r.queue.push_back(int16_t(to));
+        }
+    }
+    int roofed = 0;
+    for (const int16_t p : r.queue) {
+        r.seen[size_t(p)] = 0;
+        roofed += underRoof(m, p);
+    }
+    return !out && int(r.queue.size()) < limit && 2 * roofed > int(r.queue.size()) ? IN_PIT : OUT_OF_PIT;
+}
+
+void findPits(const TerrainMap& m, Routes& r) {
+    if (r.pitsOfVersion == m.version && r.inPit.size() == size_t(placeCount(m))) return;
+    r.pitsOfVersion = m.version;
+    const size_t places = size_t(placeCount(m));
+    r.inPit.assign(places, PIT_UNKNOWN);
+    r.seen.assign(places, 0);
+    int existing = 0;
+    for (size_t place = 0; place < places; ++place) existing += m.floorY[place] >= 0;
+    const int limit = existing / PIT_SHARE;
+    for (size_t place = 0; place < places; ++place)
+        if (m.floorY[place] >= 0) r.inPit[place] = pitOf(m, int(place), limit, r);
+}
+
+}  // namespace
+
 void findRoutes(const TerrainMap& m, int start, Routes& r) {
     const size_t places = size_t(placeCount(m));
     r.cost.assign(places, UNREACHED);
     r.from.assign(places, NO_PLACE);
     r.heap.clear();
     if (!placeExists(m, start)) return;
+    findPits(m, r);
+    const bool pitsOpen = r.inPit[size_t(start)] == IN_PIT;
     // The heap holds the cost above the place, so one number orders both.
     const auto entry = [](int32_t cost, int place) { return uint64_t(cost) << 16 | uint64_t(place); };
     const auto later = std::greater<uint64_t>();
@@ -388,7 +443,7 @@ void findRoutes(const TerrainMap& m, int start, Routes& r) {
         for (int i = 0; i < m.wayCount[size_t(place)]; ++i) {
             const MapWay& w = ways[i];
             const int32_t through = cost + std::max<int32_t>(1, w.cost);
-            if (through >= r.cost[size_t(w.to)] || !placeExists(m, w.to)) continue;
+            if (through >= r.cost[size_t(w.to)] || !placeExists(m, w.to) || (r.inPit[size_t(w.to)] == IN_PIT && !pitsOpen)) continue;
             r.cost[size_t(w.to)] = through;
             r.from[size_t(w.to)] = int16_t(place);
             r.heap.push_back(entry(through, w.to));

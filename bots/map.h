@@ -43,6 +43,7 @@ struct TerrainMap {
     std::vector<uint8_t> staleColumn;   // columns whose places or ways are to be worked out again
     int staleLeft = 0;                  // columns still stale
     int band = 0;                       // the next band of the view compared with the level
+    int version = 0;                    // counts the changes to the ways
     Walker walker{};
 };
 
@@ -78,7 +79,13 @@ struct Routes {
     std::vector<int32_t> cost;
     std::vector<int16_t> from;          // the place before, NO_PLACE at the start
     std::vector<uint64_t> heap;
+    std::vector<uint8_t> inPit;         // per place: whether it lies in a pit
+    int pitsOfVersion = -1;             // the map's version the pits were found for
+    std::vector<uint8_t> seen;          // for finding them
+    std::vector<int16_t> queue;
 };
+// The routes leave out places in a pit, whose ways lead on to only a few places, most of them
+// roofed over (a tunnel fallen into and never climbed out of), unless the start is in one itself.
 void findRoutes(const TerrainMap& m, int start, Routes& r);
 // The place a shot at a player's box at (x, y) is likely from: reached by the routes, other than
 // the one the bot stands on (it has none from there), with open air on a straight line from the

@@ -296,6 +296,39 @@ TEST_F(FlatGround, OutOfRoundsMakesForTheNearerOfTheRoundsItSaw) {
     SetUp();
 }
 
+// Out of rounds, it sees its rounds lying low beside the high floor it stands on: it goes down
+// for them into a pit it can jump out of, and keeps out of a cave under the floor, fallen into
+// down a shaft and too deep to leave.
+TEST_F(FlatGround, GoesDownForRoundsOnlyWhereItCanClimbOut) {
+    constexpr int HIGH_FLOOR = 520;
+    struct Hole { int left, top, right, bottom; };
+    struct Case { const char* what; Hole holes[2]; int bottom; bool takesThem; };
+    const Case cases[] = {
+        {"a shallow pit", {{500, HIGH_FLOOR, 640, 590}, {500, HIGH_FLOOR, 640, 590}}, 590, true},
+        {"a cave with no way out", {{500, HIGH_FLOOR, 560, 620}, {500, 620, 640, 740}}, 740, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, 0);
+        fillLevel(0, HIGH_FLOOR, FIXTURE_W, FIXTURE_H);
+        for (const Hole& h : c.holes) fillLevel(h.left, h.top, h.right, h.bottom, 0);
+        standWithStones(420, 0);
+        place(1, 420, HIGH_FLOOR - 60);
+        itemKind[1] = 14;
+        itemX[1] = 570;
+        itemY[1] = c.bottom - 50;
+        makeComputerPlayer(1);
+        for (int frame = 0; frame < 600 && itemKind[1] != 0; ++frame) playFrame();
+        EXPECT_EQ(itemKind[1] == 0, c.takesThem) << "the bot at " << playerX[1] << ", " << playerY[1];
+        if (!c.takesThem) {
+            EXPECT_LT(playerY[1], HIGH_FLOOR) << "it kept out of the cave";
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
 // Wedged under a low ceiling against a wall, jumping on for its rounds beyond it without moving
 // at all: the bot does not stay wedged for longer than a second at a time.
 TEST_F(FlatGround, DoesNotStayWedged) {

@@ -113,6 +113,25 @@ TEST_F(TerrainMapTest, OutOfAWalledPit) {
     }
 }
 
+// A cave under a high floor, fallen into down a shaft, too deep to jump or rope out of and
+// roofed over but for the shaft: routes from the floor leave it out, though it is next to where
+// they start; from inside it they go about in it.
+TEST_F(TerrainMapTest, RoutesKeepOutOfACaveWithNoWayOut) {
+    constexpr int HIGH_FLOOR = 520, CAVE_ROOF = 620, CAVE_FLOOR = 740;
+    fillLevel(0, 0, FIXTURE_W, FIXTURE_H, AIR);
+    fillLevel(0, HIGH_FLOOR, FIXTURE_W, FIXTURE_H);
+    fillLevel(500, HIGH_FLOOR, 560, CAVE_ROOF, AIR);    // the shaft
+    fillLevel(500, CAVE_ROOF, 640, CAVE_FLOOR, AIR);    // the cave
+    makeMap(GOOD_JUMPER);
+    const double onHigh = HIGH_FLOOR - 61, inCave = CAVE_FLOOR - 61;
+    ASSERT_NE(placeAt(495, inCave), NO_PLACE);   // under the shaft
+    ASSERT_NE(placeAt(555, inCave), NO_PLACE);   // under the roof
+    EXPECT_FALSE(routeWays(400, onHigh, 100, onHigh).empty());
+    EXPECT_TRUE(routeWays(400, onHigh, 495, inCave).empty()) << "fallen in, it never gets out";
+    EXPECT_TRUE(routeWays(100, onHigh, 555, inCave).empty());
+    EXPECT_FALSE(routeWays(495, inCave, 555, inCave).empty()) << "in the cave it still walks about";
+}
+
 // An opponent on a ledge 100 high, out of any line from the floor below: the place to shoot at
 // him from is up on the ledge, at his height and within the reach given, for a player who jumps
 // up there; there is none for one who cannot get up, nor when a wall too high to jump stands
