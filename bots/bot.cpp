@@ -402,13 +402,13 @@ static bool givesRounds(int p, int type) {
 
 // Where it saw rounds for its weapons lying: the way back there once it runs short. A look at a
 // spot without them there forgets it; with every spot known, the oldest makes way.
-static void rememberRounds(Bot& b, double x, double y) {
+static void rememberRounds(Bot& b, Place at) {
     for (RoundSpot& spot : b.roundSpots)
         if (!spot.known) {
-            spot = {true, x, y};
+            spot = {true, at.x, at.y};
             return;
         }
-    b.roundSpots[b.nextRoundSpot] = {true, x, y};
+    b.roundSpots[b.nextRoundSpot] = {true, at.x, at.y};
     b.nextRoundSpot = (b.nextRoundSpot + 1) % ROUND_SPOTS;
 }
 
@@ -417,7 +417,7 @@ static void noteRounds(Bot& b, int p, const Sight& s) {
         if (spot.known && boxInSight(s, spot.x, spot.y, PLAYER_SIZE, PLAYER_SIZE)) spot.known = false;
     for (int i = 1; i <= ITEM_SLOTS; ++i)
         if (givesRounds(p, itemKind[i]) && boxInSight(s, itemX[i], itemY[i], ITEM_SIZE, ITEM_SIZE))
-            rememberRounds(b, pickUpPlace(i).x, pickUpPlace(i).y);
+            rememberRounds(b, pickUpPlace(i));
 }
 
 // The nearest spot where it saw its rounds lying and has not given up on; false when none.
