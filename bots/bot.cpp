@@ -88,7 +88,7 @@ static constexpr std::array<int, KIND_ENTRIES> fearReach = [] {
     return t;
 }();
 
-enum class Move : uint8_t { Walk, RopeAim, RopeClimb };
+enum class Move : uint8_t { Walk, RopeAim, RopeClimb, SwingAim, Swing };
 
 struct Danger { bool near = false; double x = 0, y = 0; };
 struct GaveUp { double x = 0, y = 0; int until = 0; };
@@ -121,6 +121,10 @@ struct Bot {
     int failures = 0;                   // ways tried in a row that did not work out
     double ropeStartY = 0;              // where the bot stood when it took to the rope
     int woundFrames = 0;
+    bool swingFlown = false;            // the swing flown from where it stands, its aim found
+    int swingBackFrames = 0;            // frames it still walks back to the swing's start
+    int swingInAir = 0;                 // frames of the swing off the ground, and wound in all the way
+    int swingWound = 0;
     Place jammedAt;                     // where it has stood pressing on without moving,
     int jammedFrames = 0;               // for how long,
     int unjamFrames = 0;                // and how long it still walks back the other way
@@ -483,9 +487,29 @@ static void giveUp(Bot& b, double x, double y) {
 }
 
 // ---- the way over the map
+// The first swing on the path that no longer lands where the map flew it (the ground has changed
+// since) is forgotten; false when there is none.
+static bool staleSwingOnPath(Bot& b) {
+    for (size_t i = 0; i + 1 < b.path.size(); ++i) {
+        const MapWay* w = wayBetween(b.map, b.path[i], b.path[i + 1]);
+        if (!w || w->way != Way::Swing) continue;
+        int frames = 0;
+        const int from = b.path[i];
+        if (swingLanding(b.map, placeBoxX(from), placeBoxY(b.map, from), 0, 0, w->ropeAngle, w->ropeFacing, frames) == w->to) continue;
+        forgetSwing(b.map, from, w->to);
+        return true;
+    }
+    return false;
+}
+
 // The path from where the bot stands to the reachable place nearest its goal.
 static void followRouteTo(Bot& b, int place) {
+    constexpr int SWING_CHECKS = 3;   // routes found afresh at most this often for swings gone stale
     routeTo(b.routes, place, b.path);
+    for (int check = 0; check < SWING_CHECKS && !b.path.empty() && staleSwingOnPath(b); ++check) {
+        findRoutes(b.map, b.path.front(), b.routes);
+        routeTo(b.routes, place, b.path);
+    }
     b.pathStep = 0;
     b.stuckFrames = 0;
     b.plannedAt = b.frame;
@@ -819,6 +843,90 @@ static void startPlannedRope(Bot& b, int p) {
     b.ropeStartY = playerY[p];
 }
 
+// ---- the swing
+// As the map flew it: aimed standing on the way's start, shot, then wound in running toward the
+// hook, and let go by the same rule once it lands.
+static void startSwing(Bot& b) {
+    b.stuckFrames = 0;
+    b.ropeAngle = float(b.way.ropeAngle);
+    b.ropeFacing = b.way.ropeFacing;
+    b.move = Move::SwingAim;
+    b.moveFrames = 0;
+    b.swingFlown = false;
+    b.swingBackFrames = 0;
+}
+
+// Standing still, it faces the way on the middle of the way's start. Too far on, it walks back
+// for as long as makes the one step that turns it round again end there.
+static bool onSwingStart(Bot& b, int p, BotActions& a) {
+    constexpr double STILL = 0.5;    // pixels a frame across
+    constexpr double FOOTING = 6;    // pixels from the middle of the place
+    const PlayerAction ahead = b.ropeFacing == 1 ? ACTION_LEFT : ACTION_RIGHT;
+    const PlayerAction back = b.ropeFacing == 1 ? ACTION_RIGHT : ACTION_LEFT;
+    if (b.swingBackFrames > 0) {
+        --b.swingBackFrames;
+        hold(a, back);
+        return false;
+    }
+    if (std::abs(playerVelX[p]) >= STILL || !feetOnKnownGround(b.map, playerX[p], playerY[p])) return false;
+    const double on = (playerX[p] - placeBoxX(b.wayFrom)) * (b.ropeFacing == 1 ? -1 : 1);
+    const bool facing = playerFacing[p] == b.ropeFacing;
+    if (facing && std::abs(on) <= FOOTING) return true;
+    if (facing && on > FOOTING) {
+        b.swingBackFrames = int(std::lround(on / b.map.walker.step));
+        hold(a, back);
+    } else {
+        hold(a, ahead);
+    }
+    return false;
+}
+
+// On the start it flies the swing again from just where it stands (the ground may have changed
+// since, and a swing is quick to land elsewhere), and aims where that lands on the way's end. A
+// swing that lands there at no aim, or that it cannot get to stand for, is no way any more.
+static void aimSwing(Bot& b, int p, BotActions& a) {
+    const bool ready = onSwingStart(b, p, a);
+    if (ready && !b.swingFlown) {
+        const int angle = swingAngleTo(b.map, playerX[p], playerY[p], playerVelX[p], playerVelY[p], b.ropeFacing, b.way.to,
+                                       int(b.ropeAngle));
+        if (angle == 0) {
+            forgetSwing(b.map, b.wayFrom, b.way.to);
+            failedWay(b, p);
+            return;
+        }
+        b.ropeAngle = float(angle);
+        b.swingFlown = true;
+    }
+    aimToward(p, b.ropeAngle, a);
+    const bool aimed = std::abs(playerAimAngle[p] - b.ropeAngle) <= 2.5f;
+    if (ready && b.swingFlown && aimed) {
+        press(b, a, ACTION_ROPE);
+        b.move = Move::Swing;
+        b.moveFrames = 0;
+        b.swingInAir = b.swingWound = 0;
+    } else if (b.moveFrames > ROPE_AIM_FRAMES) {
+        forgetSwing(b.map, b.wayFrom, b.way.to);
+        failedWay(b, p);
+    }
+}
+
+static void swing(Bot& b, int p, BotActions& a) {
+    if (!ropeAttached[p]) {   // the shot hooked nothing
+        failedWay(b, p);
+        return;
+    }
+    const bool onGround = feetOnKnownGround(b.map, playerX[p], playerY[p]);
+    b.swingInAir += !onGround;
+    b.swingWound = ropeLength[p] <= ROPE_WOUND_IN ? b.swingWound + 1 : 0;
+    hold(a, ACTION_UP);
+    hold(a, b.ropeFacing == 1 ? ACTION_LEFT : ACTION_RIGHT);
+    if (!swingLetsGo(b.moveFrames, onGround, b.swingInAir, b.swingWound)) return;
+    press(b, a, ACTION_ROPE);
+    b.move = Move::Walk;
+    b.stuckFrames = 0;
+    b.failures = 0;
+}
+
 // Pressing on and jumping without moving at all, it is wedged (between icicles, say): it walks
 // back the other way a while, without jumping, which lets it drop out.
 static bool jammed(Bot& b, int p, int dir) {
@@ -854,6 +962,10 @@ static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
                             placeUnder(b.map, playerX[p], playerY[p], LANDING_REACH) == b.wayFrom;
     if (atWayStart && b.way.way == Way::Rope) {
         startPlannedRope(b, p);
+        return;
+    }
+    if (atWayStart && b.way.way == Way::Swing) {
+        startSwing(b);
         return;
     }
     const double dy = b.wayY - playerY[p];
@@ -897,6 +1009,8 @@ static void moveToGoal(Bot& b, int p, const Sight& s, BotActions& a) {
     case Move::Walk: walk(b, p, s, dir, a); break;
     case Move::RopeAim: aimRope(b, p, a); break;
     case Move::RopeClimb: climbRope(b, p, s, dir, a); break;
+    case Move::SwingAim: aimSwing(b, p, a); break;
+    case Move::Swing: swing(b, p, a); break;
     }
 }
 

@@ -18,7 +18,8 @@ constexpr int SIDE = 15;              // and this far to either side at his head
 constexpr int SIDE_SLOPE = 28;        // ground may rise toward his sides, as in a narrow pit)
 constexpr int FEET_REACH = 15;        // the feet stand on ground this far to either side of the middle
 constexpr int GROUND_DEPTH = 3;       // ground this thick at least: a speck thrown out by a blast is none
-constexpr int BOTTOM_MARGIN = 100;    // no place this near the deadly bottom: a jump never starts there
+constexpr int JUMP_BOTTOM = 100;      // with the box's top this near the deadly bottom no jump starts,
+constexpr int BOTTOM_MARGIN = JUMP_BOTTOM - FEET;   // so no place is this near it
 constexpr int STEP_UP = 24;           // a rise walked over from one column to the next
 constexpr int JUMP_COLUMNS = 4;       // how far across a jump is looked for,
 constexpr int FALL_COLUMNS = 2;       // and a fall off an edge
@@ -42,12 +43,39 @@ constexpr int PIT_SHARE = 6;          // a place whose ways lead to fewer than t
 constexpr int PIT_ROOF = 200;         // most of them under ground this near above (a rope shot up
                                       // there lifts it nowhere), is in a pit
 constexpr double FALL_GRAVITY = PLAYER_GRAVITY;
+constexpr int SWING_ANGLES[] = {90, 100, 110, 120, 130, 140, 150, 160, 170};
+constexpr int SWING_FRAMES = 200;         // hanging no longer than this
+constexpr int SWING_AIR_FRAMES = 8;       // ground touched after this long off it is a landing
+constexpr int SWING_WOUND_FRAMES = 20;    // wound in all the way this long, it lets go
+constexpr int SWING_SETTLE_FRAMES = 80;   // let go, it comes to rest within this
+constexpr int SWING_STAND_FRAMES = 2;     // a box put on a place is pushed out of the ground in this
+constexpr int SWING_SPREAD = 8;           // landing the same from this far to either side, it is no fluke
+constexpr int SWING_LEAST_RISE = 60;      // a swing lifts the player at least this much: across or down,
+                                          // walking and falling do as well without its risk
+constexpr int SWING_RISK_FRAMES = 100;    // it lands off its mark now and then: taken where it saves this much
+constexpr double SWINGLESS_SHARE = 0.9;   // with this share of the places all reaching one another, no swings
+constexpr int ROPE_STEPS = 999;           // the rope's flight
+constexpr double FASTEST_THROW = 18;      // faster across than this, running does not slow it
+constexpr double FASTEST_FALL = 15;       // nor does gravity speed up a fall
+constexpr int PROBES_ABOVE_BOTTOM = 60;   // nothing stops a player this near the bottom,
+constexpr int FALLS_OUT = 20;             // and this near it he has fallen out
+constexpr double ROPE_PULL_DAMPING = 1.1; // the speed a taut rope leaves him
+constexpr int LEFT_EDGE = 3, RIGHT_EDGE = 73;   // the box's left side stays this far inside the level
 
 enum : uint8_t { FRESH = 0, STALE_WAYS = 1, STALE_PLACES = 2 };
 
+// Every way out of a place, its swings last.
+template <typename Map, typename Visit>
+void eachWay(Map& m, int place, Visit visit) {
+    auto* ways = &m.ways[size_t(place) * MAP_WAYS];
+    for (int i = 0; i < m.wayCount[size_t(place)]; ++i) visit(ways[i]);
+    auto* swings = &m.swings[size_t(place) * MAP_SWINGS];
+    for (int i = 0; i < m.swingCount[size_t(place)]; ++i) visit(swings[i]);
+}
+
 int middleOf(int column) { return column * MAP_COLUMN + MAP_COLUMN / 2; }
 bool columnUsable(const TerrainMap& m, int c) {
-    return c >= 0 && c < m.columns && middleOf(c) - HALF_BOX >= 3 && middleOf(c) - HALF_BOX <= m.width - 73;
+    return c >= 0 && c < m.columns && middleOf(c) - HALF_BOX >= LEFT_EDGE && middleOf(c) - HALF_BOX <= m.width - RIGHT_EDGE;
 }
 
 bool solidAt(const TerrainMap& m, int x, int y) {
@@ -240,6 +268,118 @@ void ropeWays(TerrainMap& m, int c, int n, int ground) {
         }
 }
 
+// A player's box in flight on the rope, moved as the movement moves it, against the map's pixels.
+struct Flight {
+    double x, y, velX = 0, velY = 0;
+    bool attached = false, out = false;
+    double hookX = 0, hookY = 0, length = 0;
+};
+
+// The level's edges hold the box in; its bottom lets it fall out.
+void keepInside(const TerrainMap& m, Flight& f) {
+    if (f.x < LEFT_EDGE) f.x = LEFT_EDGE, f.velX = 0;
+    if (f.y < LEFT_EDGE) f.y = LEFT_EDGE, f.velY = 0;
+    if (f.x > m.width - RIGHT_EDGE) f.x = m.width - RIGHT_EDGE, f.velX = 0;
+    if (f.y > m.height - FALLS_OUT) f.out = true;
+}
+
+// The probes round the box push it out of whatever ground they touch, in turn.
+void pushOut(const TerrainMap& m, Flight& f) {
+    int x = int(f.x), y = int(f.y);
+    for (const ProbePoint& probe : probePoints) {
+        const int px = x + probe.x, py = y + probe.y;
+        if (!solidAt(m, px, py)) continue;
+        for (int i = 1; i <= probe.range; ++i) {
+            if (solidAt(m, px + i * probe.stepX, py + i * probe.stepY)) continue;
+            const int shift = i + probe.shift;
+            f.x += shift * probe.stepX;
+            f.y += shift * probe.stepY;
+            x += shift * probe.stepX;
+            y += shift * probe.stepY;
+            if (probe.bounces) f.velX = -f.velX;
+            else f.velX = f.velY = 0;
+            break;
+        }
+    }
+}
+
+// The rope shot from the box along an aim, hooked on the first solid pixel as the rope flies.
+void shootRope(const TerrainMap& m, Flight& f, int angle, uint8_t facing) {
+    const AimPoint marker = aimPointOf(f.x, f.y, float(angle), facing == 1 ? -1.0 : 1.0, 100);
+    const double startX = f.x + 25, startY = f.y + 30;
+    const double dx = marker.x - startX, dy = marker.y - startY;
+    const double steps = std::max(std::abs(std::trunc(dx)), std::abs(std::trunc(dy)));
+    if (steps == 0) return;
+    double x = startX, y = startY;
+    for (int i = 1; i <= ROPE_STEPS; ++i) {
+        const int ix = int(x), iy = int(y);
+        x += dx / steps;
+        y += dy / steps;
+        if (solidAt(m, ix, iy)) {
+            f.attached = true;
+            f.hookX = ix - 25;
+            f.hookY = iy - 30;
+            f.length = std::hypot(x - startX, y - startY) + 10;
+            return;
+        }
+        if (y < ROPE_MARGIN || y > m.height - ROPE_MARGIN || x < ROPE_MARGIN || x > m.width - ROPE_MARGIN) return;
+    }
+}
+
+// One frame: the keys (running, winding in, letting go), the damping, the move, the rope's pull,
+// gravity and the push out of the ground.
+void flyFrame(const TerrainMap& m, Flight& f, int dir, bool windIn, bool letGo) {
+    const double run = m.walker.step * RUN_DAMPING;
+    if (dir < 0 && f.velX > -FASTEST_THROW) f.velX = -run;
+    if (dir > 0 && f.velX < FASTEST_THROW) f.velX = run;
+    if (windIn && f.attached && f.length > ROPE_SHORTEST) f.length -= m.walker.windStep;
+    f.velX /= RUN_DAMPING;
+    f.x += f.velX;
+    f.y += f.velY;
+    keepInside(m, f);
+    if (f.attached) {
+        const double d = std::hypot(f.x - f.hookX, f.y - f.hookY);
+        if (d > f.length) {
+            f.velX /= ROPE_PULL_DAMPING;
+            f.velY /= ROPE_PULL_DAMPING;
+            f.x = f.hookX + (f.x - f.hookX) * f.length / d;
+            f.y = f.hookY + (f.y - f.hookY) * f.length / d;
+        }
+    }
+    if (letGo && f.attached) {
+        f.attached = false;
+        f.velY = 0;
+    }
+    if (f.velY < FASTEST_FALL) f.velY += PLAYER_GRAVITY;
+    if (f.y < m.height - PROBES_ABOVE_BOTTOM) pushOut(m, f);
+    keepInside(m, f);
+}
+
+// The swings up from a place that land on another the place's own ways do not lead to, the same
+// from a little to either side.
+void findSwings(TerrainMap& m, int place) {
+    uint8_t& count = m.swingCount[size_t(place)];
+    MapWay* swings = &m.swings[size_t(place) * MAP_SWINGS];
+    count = 0;
+    const double x = placeBoxX(place), y = placeBoxY(m, place);
+    for (const int angle : SWING_ANGLES)
+        for (const uint8_t facing : {uint8_t(1), uint8_t(2)}) {
+            int frames = 0, spare = 0;
+            const int to = swingLanding(m, x, y, 0, 0, angle, facing, frames);
+            if (to == NO_PLACE || floorOf(m, to) > floorOf(m, place) - SWING_LEAST_RISE || wayBetween(m, place, to)) continue;
+            if (swingLanding(m, x - SWING_SPREAD, y, 0, 0, angle, facing, spare) != to ||
+                swingLanding(m, x + SWING_SPREAD, y, 0, 0, angle, facing, spare) != to)
+                continue;
+            const MapWay w{int16_t(to), Way::Swing, facing, int16_t(angle), int16_t(frames + ROPE_EXTRA_FRAMES + SWING_RISK_FRAMES)};
+            int i = 0;
+            while (i < count && swings[i].to != to) ++i;
+            if (i < count && swings[i].cost <= w.cost) continue;
+            if (i == count && count == MAP_SWINGS) continue;
+            swings[i] = w;
+            if (i == count) ++count;
+        }
+}
+
 void findWays(TerrainMap& m, int c) {
     ++m.version;
     for (int n = 0; n < MAP_FLOORS; ++n) {
@@ -250,6 +390,72 @@ void findWays(TerrainMap& m, int c) {
         walkWays(m, c, n, ground);
         ropeWays(m, c, n, ground);
         jumpWays(m, c, n, ground);
+    }
+}
+
+// The most places that all reach one another by the ways (Tarjan's strongly connected parts, kept
+// off the call stack).
+int largestGroup(const TerrainMap& m) {
+    const int places = placeCount(m);
+    std::vector<int> index(size_t(places), -1), low(size_t(places), 0), stack, calls;
+    std::vector<uint8_t> onStack(size_t(places), 0);
+    std::vector<int> next(size_t(places), 0);   // the way out of each place looked at next
+    int counter = 0, largest = 0;
+    const auto wayTo = [&m](int place, int i) {
+        const int ways = m.wayCount[size_t(place)];
+        return i < ways ? m.ways[size_t(place) * MAP_WAYS + size_t(i)].to
+                        : m.swings[size_t(place) * MAP_SWINGS + size_t(i - ways)].to;
+    };
+    for (int root = 0; root < places; ++root) {
+        if (!placeExists(m, root) || index[size_t(root)] >= 0) continue;
+        calls.assign(1, root);
+        index[size_t(root)] = low[size_t(root)] = counter++;
+        stack.push_back(root);
+        onStack[size_t(root)] = 1;
+        while (!calls.empty()) {
+            const int v = calls.back();
+            if (next[size_t(v)] < m.wayCount[size_t(v)] + m.swingCount[size_t(v)]) {
+                const int w = wayTo(v, next[size_t(v)]++);
+                if (!placeExists(m, w)) continue;
+                if (index[size_t(w)] < 0) {
+                    index[size_t(w)] = low[size_t(w)] = counter++;
+                    stack.push_back(w);
+                    onStack[size_t(w)] = 1;
+                    calls.push_back(w);
+                } else if (onStack[size_t(w)]) {
+                    low[size_t(v)] = std::min(low[size_t(v)], index[size_t(w)]);
+                }
+                continue;
+            }
+            calls.pop_back();
+            if (!calls.empty()) low[size_t(calls.back())] = std::min(low[size_t(calls.back())], low[size_t(v)]);
+            if (low[size_t(v)] != index[size_t(v)]) continue;
+            int size = 0, w;
+            do {
+                w = stack.back();
+                stack.pop_back();
+                onStack[size_t(w)] = 0;
+                ++size;
+            } while (w != v);
+            largest = std::max(largest, size);
+        }
+    }
+    return largest;
+}
+
+// Once all the ways are worked out, the swings: flown only on a map whose ways leave many places
+// out of one another's reach, a few columns at a time.
+void flySwings(TerrainMap& m, int budget) {
+    if (m.swingColumn < 0) {
+        int places = 0;
+        for (const int16_t y : m.floorY) places += y >= 0;
+        m.swingColumn = largestGroup(m) >= SWINGLESS_SHARE * places ? m.columns : 0;
+        return;
+    }
+    for (; m.swingColumn < m.columns && budget > 0; ++m.swingColumn, --budget) {
+        for (int n = 0; n < MAP_FLOORS; ++n)
+            if (m.floorY[size_t(m.swingColumn) * MAP_FLOORS + n] >= 0) findSwings(m, m.swingColumn * MAP_FLOORS + n);
+        ++m.version;
     }
 }
 
@@ -280,6 +486,9 @@ void buildMap(TerrainMap& m, const Walker& walker) {
     m.respawnWeight.assign(places, 0.0f);
     m.ways.assign(places * MAP_WAYS, MapWay{});
     m.wayCount.assign(places, 0);
+    m.swings.assign(places * MAP_SWINGS, MapWay{});
+    m.swingCount.assign(places, 0);
+    m.swingColumn = -1;
     m.staleColumn.assign(size_t(m.columns), STALE_WAYS);   // the ways are worked out over the next frames
     m.staleLeft = m.columns;
     m.band = 0;
@@ -310,7 +519,10 @@ void learnFromSight(TerrainMap& m, const Sight& s) {
 }
 
 void refreshMap(TerrainMap& m, int budget) {
-    if (m.staleLeft == 0) return;
+    if (m.staleLeft == 0) {
+        flySwings(m, budget);
+        return;
+    }
     for (int c = 0; c < m.columns; ++c) {   // places first: they are cheap, and ways lead to them
         if (m.staleColumn[size_t(c)] != STALE_PLACES) continue;
         const std::vector<int16_t> before(m.floorY.begin() + c * MAP_FLOORS, m.floorY.begin() + (c + 1) * MAP_FLOORS);
@@ -328,7 +540,50 @@ void refreshMap(TerrainMap& m, int budget) {
     }
 }
 
+bool mapWorkedOut(const TerrainMap& m) { return m.staleLeft == 0 && m.swingColumn >= m.columns; }
+
 bool knownSolid(const TerrainMap& m, int x, int y) { return solidAt(m, x, y); }
+
+bool feetOnKnownGround(const TerrainMap& m, double boxX, double boxY) {
+    const int x = int(boxX), y = int(boxY);
+    for (const ScreenPoint& point : jumpGroundPoints)
+        if (solidAt(m, x + point.x, y + point.y)) return true;
+    return false;
+}
+
+bool swingLetsGo(int frames, bool onGround, int framesInAir, int woundFrames) {
+    return (onGround && framesInAir >= SWING_AIR_FRAMES) || woundFrames > SWING_WOUND_FRAMES || frames >= SWING_FRAMES;
+}
+
+int swingLanding(const TerrainMap& m, double boxX, double boxY, double velX, double velY, int angle, uint8_t facing,
+                 int& frames) {
+    Flight f{boxX, boxY, velX, velY};
+    for (int frame = 0; frame < SWING_STAND_FRAMES; ++frame) flyFrame(m, f, 0, false, false);   // standing as a player stands there
+    shootRope(m, f, angle, facing);
+    if (!f.attached) return NO_PLACE;
+    const int dir = facing == 1 ? -1 : 1;
+    flyFrame(m, f, 0, false, false);
+    int wound = 0, inAir = 0;
+    for (frames = 1; f.attached && !f.out; ++frames) {
+        wound = f.length <= ROPE_WOUND_IN ? wound + 1 : 0;
+        const bool onGround = feetOnKnownGround(m, f.x, f.y);
+        inAir += !onGround;
+        flyFrame(m, f, dir, true, swingLetsGo(frames, onGround, inAir, wound));
+    }
+    for (int settle = 0; settle < SWING_SETTLE_FRAMES && !f.out; ++settle, ++frames) {
+        if (f.velY <= PLAYER_GRAVITY && feetOnKnownGround(m, f.x, f.y)) return placeUnder(m, f.x, f.y, GROUND_DEPTH);
+        flyFrame(m, f, 0, false, false);
+    }
+    return NO_PLACE;
+}
+
+int swingAngleTo(const TerrainMap& m, double boxX, double boxY, double velX, double velY, uint8_t facing, int to, int first) {
+    int frames = 0;
+    if (swingLanding(m, boxX, boxY, velX, velY, first, facing, frames) == to) return first;
+    for (const int angle : SWING_ANGLES)
+        if (angle != first && swingLanding(m, boxX, boxY, velX, velY, angle, facing, frames) == to) return angle;
+    return 0;
+}
 
 int placeCount(const TerrainMap& m) { return m.columns * MAP_FLOORS; }
 bool placeExists(const TerrainMap& m, int place) {
@@ -387,15 +642,13 @@ uint8_t pitOf(const TerrainMap& m, int place, int limit, Routes& r) {
     r.seen[size_t(place)] = 1;
     bool out = false;
     for (size_t next = 0; next < r.queue.size() && int(r.queue.size()) < limit && !out; ++next) {
-        const size_t at = size_t(r.queue[next]);
-        const MapWay* ways = &m.ways[at * MAP_WAYS];
-        for (int i = 0; i < m.wayCount[at] && int(r.queue.size()) < limit && !out; ++i) {
-            const int to = ways[i].to;
-            if (r.seen[size_t(to)] || !placeExists(m, to)) continue;
+        eachWay(m, r.queue[next], [&](const MapWay& w) {
+            const int to = w.to;
+            if (int(r.queue.size()) >= limit || out || r.seen[size_t(to)] || !placeExists(m, to)) return;
             out = r.inPit[size_t(to)] == OUT_OF_PIT;
             r.seen[size_t(to)] = 1;
             r.queue.push_back(int16_t(to));
-        }
+        });
     }
     int roofed = 0;
     for (const int16_t p : r.queue) {
@@ -439,16 +692,14 @@ void findRoutes(const TerrainMap& m, int start, Routes& r) {
         const int place = int(r.heap.back() & 0xFFFF);
         r.heap.pop_back();
         if (cost > r.cost[size_t(place)]) continue;
-        const MapWay* ways = &m.ways[size_t(place) * MAP_WAYS];
-        for (int i = 0; i < m.wayCount[size_t(place)]; ++i) {
-            const MapWay& w = ways[i];
+        eachWay(m, place, [&](const MapWay& w) {
             const int32_t through = cost + std::max<int32_t>(1, w.cost);
-            if (through >= r.cost[size_t(w.to)] || !placeExists(m, w.to) || (r.inPit[size_t(w.to)] == IN_PIT && !pitsOpen)) continue;
+            if (through >= r.cost[size_t(w.to)] || !placeExists(m, w.to) || (r.inPit[size_t(w.to)] == IN_PIT && !pitsOpen)) return;
             r.cost[size_t(w.to)] = through;
             r.from[size_t(w.to)] = int16_t(place);
             r.heap.push_back(entry(through, w.to));
             std::push_heap(r.heap.begin(), r.heap.end(), later);
-        }
+        });
     }
 }
 
@@ -481,16 +732,26 @@ void routeTo(const Routes& r, int goal, std::vector<int16_t>& path) {
 }
 
 const MapWay* wayBetween(const TerrainMap& m, int from, int to) {
-    if (!placeExists(m, from)) return nullptr;
-    const MapWay* ways = &m.ways[size_t(from) * MAP_WAYS];
-    for (int i = 0; i < m.wayCount[size_t(from)]; ++i)
-        if (ways[i].to == to) return &ways[i];
-    return nullptr;
+    const MapWay* found = nullptr;
+    if (placeExists(m, from))
+        eachWay(m, from, [&](const MapWay& w) {
+            if (!found && w.to == to) found = &w;
+        });
+    return found;
+}
+
+void forgetSwing(TerrainMap& m, int from, int to) {
+    if (!placeExists(m, from)) return;
+    MapWay* swings = &m.swings[size_t(from) * MAP_SWINGS];
+    uint8_t& count = m.swingCount[size_t(from)];
+    const MapWay* kept = std::remove_if(swings, swings + count, [to](const MapWay& w) { return w.to == to; });
+    count = uint8_t(kept - swings);
+    ++m.version;
 }
 
 void avoidWay(TerrainMap& m, int from, int to) {
     if (!placeExists(m, from)) return;
-    MapWay* ways = &m.ways[size_t(from) * MAP_WAYS];
-    for (int i = 0; i < m.wayCount[size_t(from)]; ++i)
-        if (ways[i].to == to) ways[i].cost = int16_t(std::min(MOST_COST, ways[i].cost + AVOIDED_COST));
+    eachWay(m, from, [&](MapWay& w) {
+        if (w.to == to) w.cost = int16_t(std::min(MOST_COST, w.cost + AVOIDED_COST));
+    });
 }

@@ -2,7 +2,8 @@
 // played a level knows it as it looked when the match began; so does the map, made from the level
 // picture at the start. After that it learns only what its own viewport shows (craters made out of
 // sight stay unknown until seen). Over the map lie the places a player can stand, a few columns
-// apart, and the ways between them: walking, jumping, falling off an edge and climbing the rope.
+// apart, and the ways between them: walking, jumping, falling off an edge, climbing the rope and
+// swinging on it.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -11,11 +12,16 @@
 constexpr int MAP_COLUMN = 20;      // places to stand are looked for every this many pixels across
 constexpr int MAP_FLOORS = 12;      // at most this many places one above another in a column
 constexpr int MAP_WAYS = 32;        // ways out of one place
+constexpr int MAP_SWINGS = 12;      // swings out of one place
 constexpr int NO_PLACE = -1;
+constexpr double ROPE_WOUND_IN = 62;   // a rope no longer than this is wound in all the way
 
-enum class Way : uint8_t { Walk, Fall, Jump, Rope };
+// A swing is a rope shot low or far, wound in while running toward the hook and let go once the
+// feet touch ground, as a flight by the movement's own rules showed it landing.
+enum class Way : uint8_t { Walk, Fall, Jump, Rope, Swing };
 
-// A way from one place to another, what it costs in frames and, for the rope, how it is shot.
+// A way from one place to another, what it costs in frames and, for the rope and the swing, how
+// it is shot.
 struct MapWay {
     int16_t to;
     Way way;
@@ -40,6 +46,9 @@ struct TerrainMap {
     std::vector<float> respawnWeight;   // per place: how much of the level's open space a respawn lands there from
     std::vector<MapWay> ways;           // per place, MAP_WAYS of them
     std::vector<uint8_t> wayCount;
+    std::vector<MapWay> swings;         // per place, MAP_SWINGS of them: flown once, on the level as it began
+    std::vector<uint8_t> swingCount;
+    int swingColumn = -1;               // the next column to fly them from; -1 till they are weighed
     std::vector<uint8_t> staleColumn;   // columns whose places or ways are to be worked out again
     int staleLeft = 0;                  // columns still stale
     int band = 0;                       // the next band of the view compared with the level
@@ -54,9 +63,24 @@ bool mapBuilt(const TerrainMap& m);
 // Compares a band of the rows in sight with the level picture; what changed is learnt, and the
 // places and ways near it are marked to be worked out again. A whole view takes a few frames.
 void learnFromSight(TerrainMap& m, const Sight& s);
-// Works out again at most budget stale columns' places and ways.
+// Works out again at most budget stale columns' places and ways; with none stale, flies the
+// swings of as many columns, once.
 void refreshMap(TerrainMap& m, int budget);
+// Nothing left to work out or fly.
+bool mapWorkedOut(const TerrainMap& m);
 bool knownSolid(const TerrainMap& m, int x, int y);
+// Ground the map knows of under the feet of a player's box at (x, y), where the jump test looks.
+bool feetOnKnownGround(const TerrainMap& m, double x, double y);
+// When a swing lets go of the rope: the feet on ground again after a while off it, wound in all
+// the way for a while, or hanging too long.
+bool swingLetsGo(int frames, bool onGround, int framesInAir, int woundFrames);
+// Where a swing shot from a box position and speed at an aim lands, and in how many frames;
+// NO_PLACE when it hooks nothing, falls out or comes to rest nowhere the map has a place.
+int swingLanding(const TerrainMap& m, double boxX, double boxY, double velX, double velY, int angle, uint8_t facing,
+                 int& frames);
+// The aim (first, else another a swing is looked for at) whose swing from there lands on the
+// place to; 0 when none does.
+int swingAngleTo(const TerrainMap& m, double boxX, double boxY, double velX, double velY, uint8_t facing, int to, int first);
 
 int placeCount(const TerrainMap& m);
 bool placeExists(const TerrainMap& m, int place);
@@ -99,3 +123,5 @@ void routeTo(const Routes& r, int goal, std::vector<int16_t>& path);
 const MapWay* wayBetween(const TerrainMap& m, int from, int to);
 // A way that did not work out costs more from now on (till the map works it out afresh).
 void avoidWay(TerrainMap& m, int from, int to);
+// A swing that no longer lands where it did (the ground has changed since it was flown) is no way.
+void forgetSwing(TerrainMap& m, int from, int to);

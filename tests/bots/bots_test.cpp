@@ -46,6 +46,36 @@ TEST_P(WalledPit, TheBotClimbsOutWithTheRope) {
 // Generators seeded from a few launch ticks.
 INSTANTIATE_TEST_SUITE_P(LaunchTicks, WalledPit, ::testing::Values(1u, 2u, 3u, 4u, 5u, 100000u));
 
+// Two caps over a gap with nothing under them, the right one 100 higher with a head on it, the
+// opponent out of sight on a ledge beyond: looking for him, the bot swings over onto the right
+// cap, the one way there.
+constexpr int LEFT_CAP = 300, RIGHT_CAP = 200;
+
+class CapsOverAGap : public BotFixture, public ::testing::WithParamInterface<uint32_t> {
+protected:
+    void SetUp() override {
+        BotFixture::SetUp();
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, 0);
+        fillLevel(100, LEFT_CAP, 400, LEFT_CAP + 40);
+        fillLevel(650, RIGHT_CAP, 950, RIGHT_CAP + 40);
+        fillLevel(850, RIGHT_CAP - 140, 950, RIGHT_CAP);
+        fillLevel(1080, 100, FIXTURE_W, 140);             // the opponent's ledge
+        playerCharacter[1] = 4;
+        setPlayerCount(2);
+        place(1, 300, LEFT_CAP - 61);
+        place(2, 1110, 100 - 61);
+        makeComputerPlayer(1, BOT_SKILL_HARD, GetParam());
+    }
+    static bool onTheRightCap() { return playerX[1] > 610 && playerX[1] < 850 && std::abs(playerY[1] + 61 - RIGHT_CAP) < 5; }
+};
+
+TEST_P(CapsOverAGap, TheBotSwingsOntoTheHigherCap) {
+    int frame = 0;
+    for (; frame < 1500 && !onTheRightCap() && playerDeathTimer[1] == 0; ++frame) playFrame();
+    EXPECT_TRUE(onTheRightCap()) << "at " << playerX[1] << ", " << playerY[1] << " after " << frame << " frames";
+}
+INSTANTIATE_TEST_SUITE_P(LaunchTicks, CapsOverAGap, ::testing::Values(1u, 2u, 3u, 4u, 5u, 100000u));
+
 }  // namespace
 
 namespace {

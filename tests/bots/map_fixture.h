@@ -20,6 +20,6 @@ protected:
 
     void makeMap(const Walker& walker) {
         buildMap(map, walker);
-        refreshMap(map, map.columns);
+        while (!mapWorkedOut(map)) refreshMap(map, map.columns);
     }
 };

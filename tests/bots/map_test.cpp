@@ -176,4 +176,51 @@ TEST_F(TerrainMapTest, APlaceToShootFromAtTheOpponentsHeight) {
     }
 }
 
+// Two caps over a gap with nothing under them, the right one 100 higher, a head on it to hook: the
+// rope shot low across, wound in running toward it, swings the player over onto the right cap,
+// where no climb or jump goes. Without the head the rope hooks the cap's side, and the swing
+// leaves the player hanging under it.
+TEST_F(TerrainMapTest, ASwingOverAGapOntoAHigherCap) {
+    constexpr int LEFT_CAP = 300, RIGHT_CAP = 200;
+    struct Case {
+        const char* what;
+        Walker walker;
+        bool head;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"jumping well", GOOD_JUMPER, true, true},
+        {"hardly jumping", POOR_JUMPER, true, true},
+        {"nothing above the cap to hook", GOOD_JUMPER, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, AIR);
+        fillLevel(100, LEFT_CAP, 400, LEFT_CAP + 40);
+        fillLevel(650, RIGHT_CAP, 950, RIGHT_CAP + 40);
+        if (c.head) fillLevel(850, RIGHT_CAP - 140, 950, RIGHT_CAP);
+        makeMap(c.walker);
+        ASSERT_NE(placeAt(795, RIGHT_CAP - 61), NO_PLACE);
+        const std::vector<Way> ways = routeWays(335, LEFT_CAP - 61, 795, RIGHT_CAP - 61);
+        EXPECT_EQ(!ways.empty(), c.reached);
+        EXPECT_EQ(takes(ways, Way::Swing), c.reached);
+    }
+}
+
+// Ground near the deadly bottom is stood on as long as a jump still starts there.
+TEST_F(TerrainMapTest, PlacesNearTheBottomWhereAJumpStillStarts) {
+    struct Case {
+        int aboveBottom;    // the ground's top, up from the level's bottom
+        bool place;
+    };
+    const Case cases[] = {{150, true}, {60, true}, {45, true}, {30, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.aboveBottom);
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, AIR);
+        floorAt(FIXTURE_H - c.aboveBottom);
+        makeMap(GOOD_JUMPER);
+        EXPECT_EQ(placeAt(500, FIXTURE_H - c.aboveBottom - 61) != NO_PLACE, c.place);
+    }
+}
+
 }  // namespace
