@@ -359,6 +359,30 @@ TEST_F(FlatGround, GoesDownForRoundsOnlyWhereItCanClimbOut) {
     SetUp();
 }
 
+// Out of rounds on a thin shelf, its rounds on the floor below a way past the shelf's tip: the bot
+// walks off the tip and drops, wherever the tip ends between the places the map knows, rather
+// than stand over the edge or catch its feet on the tip on the way down.
+TEST_F(FlatGround, DropsOffAShelfsTipForItsRounds) {
+    constexpr int SHELF_Y = GROUND_Y - 130;
+    for (const int tip : {424, 431, 437, 444}) {
+        SCOPED_TRACE(tip);
+        SetUp();
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, 0);
+        floorAt(GROUND_Y);
+        fillLevel(0, SHELF_Y, tip, SHELF_Y + 8);
+        standWithStones(360, 0);
+        place(1, 360, SHELF_Y - 61);
+        dropStones(1, tip + 90);   // in sight
+        makeComputerPlayer(1);
+        // The walk there and the drop take 100 frames at most; stood over the edge for long, or
+        // back up on the shelf, it is later.
+        for (int frame = 0; frame < 120 && itemKind[1] != 0; ++frame) playFrame();
+        EXPECT_EQ(itemKind[1], 0) << "the bot at " << playerX[1] << ", " << playerY[1];
+        TearDown();
+    }
+    SetUp();
+}
+
 // Wedged under a low ceiling against a wall, jumping on for its rounds beyond it without moving
 // at all: the bot does not stay wedged for longer than a second at a time.
 TEST_F(FlatGround, DoesNotStayWedged) {
@@ -432,6 +456,30 @@ TEST_P(ClosesInShortOfRounds, TillItsShotsReachHim) {
 // The toughest with four sickles, the first character with three.
 INSTANTIATE_TEST_SUITE_P(ToughOpponents, ClosesInShortOfRounds,
                          ::testing::Values(ShortOfRounds{3, 4}, ShortOfRounds{1, 3}));
+
+// The second character with plenty of sickles, an opponent standing still a little beyond their
+// reach on the same ground: the hard bot does not wait there for a shot that never comes, it
+// walks in and hurts him well within a few seconds.
+struct BeyondReach { int opponent; double across; };
+class WalksInForAShot : public FlatGround, public ::testing::WithParamInterface<BeyondReach> {};
+
+TEST_P(WalksInForAShot, WhenItsShotsFallShort) {
+    constexpr int32_t SICKLES = 16;
+    const auto [opponent, across] = GetParam();
+    playerCharacter[1] = 2;
+    playerCharacter[2] = uint8_t(opponent);
+    setPlayerCount(2);
+    emptyRounds(1);
+    ammo(1, ammoIndexOf(1, 1)) = SICKLES;
+    place(2, 400 - across, GROUND_Y - 60);
+    makeComputerPlayer(1);
+    const int32_t before = playerHealth[2];
+    for (int frame = 0; frame < 150; ++frame) playFrame();
+    EXPECT_GT(before - playerHealth[2], 250);
+}
+INSTANTIATE_TEST_SUITE_P(StandingOpponents, WalksInForAShot,
+                         ::testing::Values(BeyondReach{1, 100}, BeyondReach{3, 100}, BeyondReach{1, 108},
+                                           BeyondReach{3, 108}));
 
 // The opponent steps in and out from behind a wall, in sight all the while: the hard bot spends
 // rounds on him in the open, and none on the wall once it has had a reaction time to see him gone
