@@ -1255,6 +1255,7 @@ BotActions decideBotActions(int p) {
     const bool thinks = b.frame % b.reactionFrames == 0;
     if (loitering(b, p)) b.restless = true;
     notice(b, p, s);
+    b.routes.swings = b.target == 0;   // on a swing it can neither shoot nor dodge
     noteShotsAtIt(b, p, s);
     noteRounds(b, p, s);
     const Danger danger = nearestDanger(b, p, s);

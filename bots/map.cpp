@@ -773,6 +773,7 @@ void findRoutes(const TerrainMap& m, int start, Routes& r) {
         r.heap.pop_back();
         if (cost > r.cost[size_t(place)]) continue;
         eachWay(m, place, [&](const MapWay& w) {
+            if (w.way == Way::Swing && !r.swings) return;
             const int32_t through = cost + std::max<int32_t>(1, w.cost);
             if (through >= r.cost[size_t(w.to)] || !placeExists(m, w.to) || (r.inPit[size_t(w.to)] == IN_PIT && !pitsOpen)) return;
             r.cost[size_t(w.to)] = through;

@@ -122,6 +122,7 @@ int placeNearest(const TerrainMap& m, double x, double y, const std::vector<int3
 // place each is reached from.
 constexpr int32_t UNREACHED = INT32_MAX;
 struct Routes {
+    bool swings = true;                 // whether they take swings: asked of them, not found
     std::vector<int32_t> cost;
     std::vector<int16_t> from;          // the place before, NO_PLACE at the start
     std::vector<uint64_t> heap;
