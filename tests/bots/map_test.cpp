@@ -10,8 +10,9 @@ constexpr uint8_t AIR = 0;
 class TerrainMapTest : public MapFixture {
 protected:
     // The ways a route from one box position to another takes; empty when there is none.
-    std::vector<Way> routeWays(double fromX, double fromY, double toX, double toY) {
+    std::vector<Way> routeWays(double fromX, double fromY, double toX, double toY, bool swings = true) {
         Routes routes;
+        routes.swings = swings;
         findRoutes(map, placeAt(fromX, fromY), routes);
         std::vector<int16_t> path;
         routeTo(routes, placeAt(toX, toY), path);
@@ -245,19 +246,21 @@ TEST_F(TerrainMapTest, APlaceToShootFromAtTheOpponentsHeight) {
 // Two caps over a gap with nothing under them, the right one 100 higher, a head on it to hook: the
 // rope shot low across, wound in running toward it, swings the player over onto the right cap,
 // where no climb or jump goes. Without the head the rope hooks the cap's side, and the swing
-// leaves the player hanging under it.
+// leaves the player hanging under it; routes asked to keep off swings (in a fight) find no way.
 TEST_F(TerrainMapTest, ASwingOverAGapOntoAHigherCap) {
     constexpr int LEFT_CAP = 300, RIGHT_CAP = 200;
     struct Case {
         const char* what;
         Walker walker;
         bool head;
+        bool swings;
         bool reached;
     };
     const Case cases[] = {
-        {"jumping well", GOOD_JUMPER, true, true},
-        {"hardly jumping", POOR_JUMPER, true, true},
-        {"nothing above the cap to hook", GOOD_JUMPER, false, false},
+        {"jumping well", GOOD_JUMPER, true, true, true},
+        {"hardly jumping", POOR_JUMPER, true, true, true},
+        {"nothing above the cap to hook", GOOD_JUMPER, false, true, false},
+        {"keeping off swings", GOOD_JUMPER, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,7 +270,7 @@ TEST_F(TerrainMapTest, ASwingOverAGapOntoAHigherCap) {
         if (c.head) fillLevel(850, RIGHT_CAP - 140, 950, RIGHT_CAP);
         makeMap(c.walker);
         ASSERT_NE(placeAt(795, RIGHT_CAP - 61), NO_PLACE);
-        const std::vector<Way> ways = routeWays(335, LEFT_CAP - 61, 795, RIGHT_CAP - 61);
+        const std::vector<Way> ways = routeWays(335, LEFT_CAP - 61, 795, RIGHT_CAP - 61, c.swings);
         EXPECT_EQ(!ways.empty(), c.reached);
         EXPECT_EQ(takes(ways, Way::Swing), c.reached);
     }
