@@ -783,9 +783,10 @@ static bool furtherOnPath(const Bot& b, int place) {
 
 // The place the bot comes down on, let go from the rope now and steered across in the air toward
 // where it steers for, as walking steers it; NO_PLACE when it would hit a wall or its head on the
-// way, or fall on for long.
+// way, fall on for long, or land near another place.
 static int landingFromHere(const Bot& b, int p) {
     constexpr int FLIGHT_FRAMES = 45;
+    constexpr double LANDING_SLACK = 6;
     const double step = b.map.walker.step;
     double x = playerX[p], y = playerY[p], velX = playerVelX[p] / RUN_DAMPING, velY = 0;
     for (int frame = 0; frame < FLIGHT_FRAMES; ++frame) {
@@ -798,7 +799,12 @@ static int landingFromHere(const Bot& b, int p) {
         for (const ProbePoint& probe : probePoints) {
             if (!knownSolid(b.map, ix + probe.x, iy + probe.y)) continue;
             if (probe.stepY >= 0) return NO_PLACE;      // a wall or a roof in the way
-            return placeUnder(b.map, x, y, LANDING_REACH);
+            // Landing within a few pixels either way of here on the same place, it lands there
+            // for all the flight's small errors.
+            const int place = placeUnder(b.map, x, y, LANDING_REACH);
+            const bool sure = placeUnder(b.map, x - LANDING_SLACK, y, LANDING_REACH) == place &&
+                              placeUnder(b.map, x + LANDING_SLACK, y, LANDING_REACH) == place;
+            return sure ? place : NO_PLACE;
         }
     }
     return NO_PLACE;
