@@ -15,9 +15,12 @@
 
 const BotSkill botSkills[BOT_SKILL_LEVELS + 1] = {
     {},
-    /* helppo */ {.reactionMs = 400, .aimErrorDegrees = 30, .bestWeaponPercent = 20, .takesChanceShots = false},
-    /* normaali */ {.reactionMs = 200, .aimErrorDegrees = 10, .bestWeaponPercent = 60, .takesChanceShots = false},
-    /* kova */ {.reactionMs = 80, .aimErrorDegrees = 1, .bestWeaponPercent = 95, .takesChanceShots = true},
+    /* helppo */ {.reactionMs = 400, .aimErrorDegrees = 30, .bestWeaponPercent = 20, .takesChanceShots = false,
+                  .pressesForAShot = false},
+    /* normaali */ {.reactionMs = 200, .aimErrorDegrees = 10, .bestWeaponPercent = 60, .takesChanceShots = false,
+                    .pressesForAShot = true},
+    /* kova */ {.reactionMs = 80, .aimErrorDegrees = 1, .bestWeaponPercent = 95, .takesChanceShots = true,
+                .pressesForAShot = true},
 };
 
 constexpr int REFERENCE_FRAME_MS = 25;      // one frame at a frame-time factor of 1
@@ -657,7 +660,10 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
         const int t = b.target;
         const double across = playerX[t] - playerX[p];
         const double side = across < 0 ? 1 : -1;
-        const double distance = fightDistance(b, p);
+        // Without a shot from where it stands (the distance it would rather fight at may lie just
+        // beyond its weapon's reach, or the shots from there only graze him), one that presses
+        // for a shot walks right in, and holds where the sweep first finds one.
+        const double distance = !b.aimFound && b.skill->pressesForAShot ? NEAREST_FIGHT : fightDistance(b, p);
         // In sight, it is made for straight: the way there is in view.
         // Nor does it leave the place it made for to shoot from once the shot is there.
         const bool atFiringPlace = mapBuilt(b.map) && b.firingPlace != NO_PLACE &&

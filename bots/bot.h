@@ -12,12 +12,14 @@ struct BotActions {
 
 // How each skill plays: how long it takes to notice what comes into view and to act on it, how
 // far off its aim may be, how often it picks the best weapon it has rather than the one in hand,
-// and whether it fires the moment its sweeping aim happens to cross a hit.
+// whether it fires the moment its sweeping aim happens to cross a hit, and whether, finding no
+// shot from where it stands, it walks right in till it has one.
 struct BotSkill {
     int reactionMs;
     double aimErrorDegrees;
     int bestWeaponPercent;
     bool takesChanceShots;
+    bool pressesForAShot;
 };
 extern const BotSkill botSkills[BOT_SKILL_LEVELS + 1];   // by skill 1..3
 

@@ -446,6 +446,30 @@ TEST_P(ClosesInShortOfRounds, TillItsShotsReachHim) {
 INSTANTIATE_TEST_SUITE_P(ToughOpponents, ClosesInShortOfRounds,
                          ::testing::Values(ShortOfRounds{3, 4}, ShortOfRounds{1, 3}));
 
+// The second character with plenty of sickles, an opponent standing still a little beyond their
+// reach on the same ground: the hard bot does not wait there for a shot that never comes, it
+// walks in and hurts him well within a few seconds.
+struct BeyondReach { int opponent; double across; };
+class WalksInForAShot : public FlatGround, public ::testing::WithParamInterface<BeyondReach> {};
+
+TEST_P(WalksInForAShot, WhenItsShotsFallShort) {
+    constexpr int32_t SICKLES = 16;
+    const auto [opponent, across] = GetParam();
+    playerCharacter[1] = 2;
+    playerCharacter[2] = uint8_t(opponent);
+    setPlayerCount(2);
+    emptyRounds(1);
+    ammo(1, ammoIndexOf(1, 1)) = SICKLES;
+    place(2, 400 - across, GROUND_Y - 60);
+    makeComputerPlayer(1);
+    const int32_t before = playerHealth[2];
+    for (int frame = 0; frame < 150; ++frame) playFrame();
+    EXPECT_GT(before - playerHealth[2], 250);
+}
+INSTANTIATE_TEST_SUITE_P(StandingOpponents, WalksInForAShot,
+                         ::testing::Values(BeyondReach{1, 100}, BeyondReach{3, 100}, BeyondReach{1, 108},
+                                           BeyondReach{3, 108}));
+
 // The opponent steps in and out from behind a wall, in sight all the while: the hard bot spends
 // rounds on him in the open, and none on the wall once it has had a reaction time to see him gone
 // behind it, though the aim it last found for him is still in hand.
