@@ -32,7 +32,6 @@ constexpr int LOOKOUT_FRAMES = 60;          // the lookout is chosen afresh this
 constexpr int SOONEST_LOOKOUT = 15;         // reached, no sooner than this
 constexpr int REPLAN_FRAMES = 200;          // the route to the goal is found afresh this often,
 constexpr int SOONEST_REPLAN = 12;          // and when off it, no sooner than this
-constexpr int LANDING_REACH = 40;           // the place under the feet is looked for this far down
 constexpr int PATH_LOOKAHEAD = 8;           // places ahead on the path the bot may have got to
 constexpr int WALK_AHEAD = 6;               // places walked toward at once
 constexpr double GOAL_MOVED = 40;           // a goal moved further than this is routed to afresh
@@ -47,8 +46,7 @@ constexpr int ROPE_WOUND_FRAMES = 40;       // hanging wound in this long withou
 constexpr double ROPE_LOOK_STEP = 2;
 constexpr double ROPE_MIN_LIFT = 90;        // a hook nearer above than this is not worth it
 constexpr int BOLD_AFTER_FRAMES = 40;
-constexpr double GOAL_FOOTING = 8, FIGHT_FOOTING = 24;   // how near the goal across is near enough,
-constexpr double WAY_FOOTING = 2;                        // and a place on the way to it
+constexpr double GOAL_FOOTING = 8, FIGHT_FOOTING = 24;   // how near the goal across is near enough
 constexpr double NEAREST_FIGHT = 30, FURTHEST_FIGHT = 150, FIGHT_STEP = 20;   // the distances it may fight at
 constexpr double DODGING_FIGHT = 90;
 constexpr double MIN_SHOT_VALUE = 4;        // health a shot must be reckoned to take to be worth a round
@@ -207,15 +205,9 @@ static void press(const Bot& b, BotActions& a, PlayerAction action) {
     if (!b.last.held[action]) a.held[action] = true;
 }
 
-// Ground under the feet: where the jump test looks, and a little around.
+// Ground under the feet, as far as the view shows.
 static bool groundBelow(const Sight& s, int p) {
-    const int x = int(playerX[p]), y = int(playerY[p]);
-    for (const ScreenPoint& point : jumpGroundPoints)
-        if (solidInSight(s, x + point.x, y + point.y)) return true;
-    for (int dy = 56; dy <= 66; dy += 2)
-        for (int dx = 20; dx <= 50; dx += 10)
-            if (solidInSight(s, x + dx, y + dy)) return true;
-    return false;
+    return groundUnderBox(int(playerX[p]), int(playerY[p]), [&s](int x, int y) { return solidInSight(s, x, y); });
 }
 
 static bool wallAhead(const Sight& s, int p, int dir) {
@@ -559,6 +551,12 @@ static void steer(Bot& b, int p, const Sight& s) {
     const bool standing = groundBelow(s, p) || playerVelY[p] == 0;
     if (b.move != Move::Walk || ropeAttached[p] || !standing) return;
     const int here = placeUnder(b.map, playerX[p], playerY[p], LANDING_REACH);
+    // Rising from a jump, sliding down the face below an edge it fell off or brushing a corner
+    // on the way down, it touches ground it does not stand on: it keeps on to the way's end. So
+    // it does where no place is, till it gets nowhere.
+    const bool leaping = b.way.to != NO_PLACE && (b.way.way == Way::Fall || b.way.way == Way::Jump);
+    const bool atRest = playerVelY[p] >= 0 && playerVelY[p] <= 2 * PLAYER_GRAVITY;
+    if (leaping && here != b.way.to && (!atRest || here == NO_PLACE)) return;
     if (here != NO_PLACE) b.lastPlace = here;
     if (here == NO_PLACE && b.lastPlace != NO_PLACE && !b.path.empty() && b.frame - b.plannedAt > SOONEST_REPLAN) {
         // Standing where the map holds no place (a crater not seen whole, a player's head): back to
@@ -889,6 +887,9 @@ static bool jammed(Bot& b, int p, int dir) {
     return true;
 }
 
+// Which way across the way it is on leads: 1 right, -1 left.
+static int wayDirection(const Bot& b) { return placeBoxX(b.way.to) > placeBoxX(b.wayFrom) ? 1 : -1; }
+
 static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     if (ropeAttached[p]) {   // a rope left hanging holds the bot where it is
         press(b, a, ACTION_ROPE);
@@ -907,8 +908,12 @@ static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     }
     const double dy = b.wayY - playerY[p];
     if (dir) hold(a, dir > 0 ? ACTION_RIGHT : ACTION_LEFT);
-    if (onGround && dir && (wallAhead(s, p, dir) || deadlyDropAhead(s, p, dir))) hold(a, ACTION_JUMP);
-    if (atWayStart && b.way.way == Way::Jump) hold(a, ACTION_JUMP);
+    // A planned jump or fall goes as the map worked it out: the jump key held only where a jump
+    // starts.
+    const bool jumpWay = b.way.to != NO_PLACE && b.way.way == Way::Jump;
+    const bool leaping = jumpWay || (b.way.to != NO_PLACE && b.way.way == Way::Fall);
+    if (!leaping && onGround && dir && (wallAhead(s, p, dir) || deadlyDropAhead(s, p, dir))) hold(a, ACTION_JUMP);
+    if (jumpWay && atWayStart && (playerX[p] - takeoffX(b.map, b.wayFrom)) * wayDirection(b) >= -TAKEOFF_SLACK) hold(a, ACTION_JUMP);
     const bool unplanned = b.way.to == NO_PLACE;   // off the map's ways: up by a jump or the rope
     if (unplanned && onGround && dy < -60 && std::abs(b.wayX - playerX[p]) < 250) hold(a, ACTION_JUMP);
     // Falling near the deadly bottom with no ground under it that the map knows of.
@@ -918,9 +923,23 @@ static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     if (sinking || outOfJump) {
         startRope(b, p, s, dir == 0 ? 1 : dir);
     } else if (b.stuckFrames > STUCK_FRAMES) {
-        if (unplanned) startRope(b, p, s, dir == 0 ? 1 : dir);
-        else failedWay(b, p);
+        if (unplanned) {
+            startRope(b, p, s, dir == 0 ? 1 : dir);
+        } else {
+            failedWay(b, p);
+            b.way = {NO_PLACE, Way::Walk, 0, 0, 0};   // not kept on with where no place is
+        }
     }
+}
+
+// On a planned fall the ground may reach past the landing's middle, and turning back toward it
+// before the feet are clear below the edge catches them on it: the bot keeps on across, up to a
+// column beyond the landing, till it has dropped clear.
+static bool clearingEdge(const Bot& b, int p) {
+    constexpr double OVERRUN = MAP_COLUMN;
+    constexpr double CLEAR_DROP = PLAYER_SIZE / 2;
+    if (b.way.to == NO_PLACE || b.way.way != Way::Fall) return false;
+    return playerY[p] < placeBoxY(b.map, b.wayFrom) + CLEAR_DROP && (playerX[p] - placeBoxX(b.way.to)) * wayDirection(b) < OVERRUN;
 }
 
 static void moveToGoal(Bot& b, int p, const Sight& s, BotActions& a) {
@@ -931,8 +950,9 @@ static void moveToGoal(Bot& b, int p, const Sight& s, BotActions& a) {
     const double dx = b.wayX - playerX[p];
     const double near = b.way.to != NO_PLACE ? WAY_FOOTING : b.target ? FIGHT_FOOTING : GOAL_FOOTING;
     // Above the goal (on another player's head), it steps off toward the goal's side.
-    const bool above = b.wayY - playerY[p] > PLAYER_SIZE / 2;
-    const int dir = dx > near || (above && dx > 0) ? 1 : dx < -near || (above && dx < 0) ? -1 : 0;
+    const bool above = b.way.way != Way::Jump && b.wayY - playerY[p] > PLAYER_SIZE / 2;
+    const int toward = dx > near || (above && dx > 0) ? 1 : dx < -near || (above && dx < 0) ? -1 : 0;
+    const int dir = clearingEdge(b, p) ? wayDirection(b) : toward;
     const double distance = std::hypot(dx, b.wayY - playerY[p]);
     if (std::abs(b.wayX - wasX) > GOAL_FOOTING || std::abs(b.wayY - wasY) > GOAL_FOOTING) b.nearest = distance + 3;
     if (distance < b.nearest - 2) {
@@ -1128,12 +1148,14 @@ static void fight(Bot& b, int p, const Sight& s, bool thinks, BotActions& a) {
 // The map at the start of its first frame; then what the viewport shows, and what the scores
 // tell: an opponent killed or fallen out reappears anywhere.
 static void learnMore(Bot& b, int p, const Sight& s) {
+    const int c = playerCharacter[p];
+    const double run = characterRunSpeed[c];
+    const Walker walker{run / RUN_DAMPING, characterJumpStrength[c] * playerJumpFactor[p] * JUMP_SPEED_SCALE, run * ROPE_WIND_SHARE};
     if (!mapBuilt(b.map)) {
-        const int c = playerCharacter[p];
-        const double run = characterRunSpeed[c];
-        buildMap(b.map, {run / RUN_DAMPING, characterJumpStrength[c] * JUMP_SPEED_SCALE, run * ROPE_WIND_SHARE});
+        buildMap(b.map, walker);
         startSearch(b.search, b.map);
     }
+    if (walker.jumpSpeed != b.map.walker.jumpSpeed) changeWalker(b.map, walker);
     learnFromSight(b.map, s);
     refreshMap(b.map, b.frame <= MAP_BUILD_FRAMES ? BUILD_COLUMNS : REFRESH_COLUMNS);
     noteLookedAt(b.search, b.map, s, b.frame);

@@ -22,8 +22,12 @@ constexpr int BOTTOM_MARGIN = 100;    // no place this near the deadly bottom: a
 constexpr int STEP_UP = 24;           // a rise walked over from one column to the next
 constexpr int JUMP_COLUMNS = 4;       // how far across a jump is looked for,
 constexpr int FALL_COLUMNS = 2;       // and a fall off an edge
-constexpr double JUMP_SAFETY = 0.8;   // of the jump's height and length, counted on
-constexpr int DEEPEST_JUMP = 200;     // a jump down across a gap lands no lower than this
+constexpr int LONGEST_FLIGHT = 100;   // frames a jump may take to land
+constexpr double FALLING_FASTEST = 15; // the game lets a fall get no faster
+constexpr int DEADLY_DEPTH = 60;      // nothing holds a player up this near the level's bottom
+constexpr int DEEPEST_PUSH = 18;      // pushed out further in a frame, a flight went through a ledge
+                                      // by chance: where it lands is not counted on
+constexpr int LEDGE_CLIMB = 25;       // a jump's feet this far below a ledge's top still catch on it
 constexpr int LOOK_STEP = 5;          // pixels between the looks along a flight
 constexpr int ROPE_SHORTEST = 60;     // wound in no shorter than this
 constexpr int ROPE_CLIMB_FRAMES = 140;
@@ -70,6 +74,19 @@ bool airLine(const TerrainMap& m, double x0, double y0, double x1, double y1) {
     for (int i = 0; i <= steps; ++i) {
         const double t = double(i) / steps;
         if (solidAt(m, int(x0 + (x1 - x0) * t), int(y0 + (y1 - y0) * t))) return false;
+    }
+    return true;
+}
+
+// Air wide enough for the feet to pass at every few rows from top to bottom at x: a narrower
+// gap is stood over, not fallen into.
+bool wideGap(const TerrainMap& m, int x, int top, int bottom) {
+    constexpr int FEET_SPAN = 2 * FEET_REACH + 2;
+    for (int y = top; y <= bottom; y += LOOK_STEP) {
+        int width = 1;
+        for (int dx = 1; dx < FEET_SPAN && !solidAt(m, x - dx, y); ++dx) ++width;
+        for (int dx = 1; dx < FEET_SPAN && !solidAt(m, x + dx, y); ++dx) ++width;
+        if (width < FEET_SPAN) return false;
     }
     return true;
 }
@@ -141,6 +158,7 @@ void walkWays(TerrainMap& m, int c, int n, int ground) {
             for (int f = 0; f < MAP_FLOORS && m.floorY[size_t(column) * MAP_FLOORS + f] >= 0 && fallTo == NO_PLACE; ++f)
                 if (m.floorY[size_t(column) * MAP_FLOORS + f] > ground) fallTo = column * MAP_FLOORS + f;
             if (fallTo == NO_PLACE || !airColumn(m, middleOf(column), ground - HEAD_ROOM, floorOf(m, fallTo) - 1)) continue;
+            if (!wideGap(m, middleOf(column), ground, floorOf(m, fallTo) - SIDE_SLOPE)) continue;
             const double fall = std::sqrt(2.0 * (floorOf(m, fallTo) - ground) / FALL_GRAVITY);
             addWay(m, from, {int16_t(fallTo), Way::Fall, 0, 0, int16_t(k * walkFrames + fall)});
             break;
@@ -148,40 +166,118 @@ void walkWays(TerrainMap& m, int c, int n, int ground) {
     }
 }
 
-// A jump's flight as three straight stretches: up from the take-off, across above both grounds,
-// down onto the landing.
-bool jumpClear(const TerrainMap& m, int x0, int g0, int x1, int g1) {
-    const int top = std::min(g0, g1) - FEET - 10;
-    return airLine(m, x0, g0 - BODY, x0, top + BODY - 15) && airLine(m, x0, top + 20, x1, top + 20) &&
-           airLine(m, x0, top + 45, x1, top + 45) && airLine(m, x1, top + BODY - 15, x1, g1 - BODY);
+// A player's box and speeds, moved frame by frame as the game moves him over the map's picture.
+struct Body {
+    double x, y, vx, vy;
+};
+
+// What the game's own probes read: outside the level nothing holds the player.
+bool heldAt(const TerrainMap& m, int x, int y) {
+    return x >= 0 && y >= 0 && x < m.width && y < m.height && m.pixels[size_t(y) * size_t(m.width) + size_t(x)] != m.air;
 }
 
+// Pushed out of whatever a collision probe touches, as the game pushes a player; how far it was
+// pushed up or down at most.
+int pushOut(const TerrainMap& m, Body& b) {
+    int x = int(b.x), y = int(b.y), furthest = 0;
+    for (const ProbePoint& probe : probePoints) {
+        const int px = x + probe.x, py = y + probe.y;
+        if (!heldAt(m, px, py)) continue;
+        for (int i = 1; i <= probe.range; ++i) {
+            if (heldAt(m, px + i * probe.stepX, py + i * probe.stepY)) continue;
+            const int shift = i + probe.shift;
+            b.x += shift * probe.stepX;
+            b.y += shift * probe.stepY;
+            x += shift * probe.stepX;
+            y += shift * probe.stepY;
+            furthest = std::max(furthest, std::abs(shift * probe.stepY));
+            if (probe.bounces) {
+                b.vx = -b.vx;
+            } else {
+                b.vx = 0;
+                b.vy = 0;
+            }
+            break;
+        }
+    }
+    return furthest;
+}
+
+bool jumpGround(const TerrainMap& m, const Body& b) {
+    for (const ScreenPoint& point : jumpGroundPoints)
+        if (heldAt(m, int(b.x) + point.x, int(b.y) + point.y)) return true;
+    return false;
+}
+
+// Where a jump from a place lands, flown as a computer player flies it: the jump key held while
+// it stands on the place it jumps from, not behind where the jump starts, and the run key toward
+// targetX till within WAY_FOOTING of it. NO_PLACE when it lands nowhere the map knows of, back
+// where it started, or not within the frames a flight may take.
+int jumpLanding(const TerrainMap& m, int from, double targetX, int& frames) {
+    const double speed = m.walker.step * RUN_DAMPING, jump = m.walker.jumpSpeed;
+    const double startX = takeoffX(m, from), dir = targetX > startX ? 1 : -1;
+    Body b{startX, placeBoxY(m, from), 0, 0};
+    bool flown = false, resting = false;   // resting: it fell no faster than a frame's gravity
+    for (frames = 1; frames <= LONGEST_FLIGHT; ++frames) {
+        // Up and away, the points the jump test looks at tell where it lands, and cost less.
+        const bool onGround = flown ? jumpGround(m, b) : groundUnderBox(int(b.x), int(b.y), [&m](int x, int y) { return solidAt(m, x, y); });
+        const int under = onGround ? placeUnder(m, b.x, b.y, LANDING_REACH) : NO_PLACE;
+        // At rest on ground two frames running it has landed (at the top of a flight along a
+        // wall it rests but one).
+        const bool rests = onGround && b.vy >= 0 && b.vy <= FALL_GRAVITY;
+        if (flown && onGround && (under == from || (rests && resting)))
+            return under == from ? NO_PLACE : under;   // back where it started, it would only jump again
+        resting = rests;
+        const bool holdsJump = under == from && (b.x - startX) * dir >= -TAKEOFF_SLACK;
+        const double dx = targetX - b.x;
+        if (dx > WAY_FOOTING) b.vx = speed;
+        if (dx < -WAY_FOOTING) b.vx = -speed;
+        b.vx /= RUN_DAMPING;
+        b.x = std::clamp(b.x + b.vx, 3.0, double(m.width - 73));
+        b.y += b.vy;
+        if (b.y < 3) {
+            b.y = 3;
+            b.vy = 0;
+        }
+        if (b.y >= m.height - DEADLY_DEPTH) return NO_PLACE;
+        if (b.vy < FALLING_FASTEST) b.vy += FALL_GRAVITY;
+        if (pushOut(m, b) > DEEPEST_PUSH) return NO_PLACE;
+        if (holdsJump && b.y < m.height - BOTTOM_MARGIN && jumpGround(m, b)) b.vy = -jump;
+        else flown = flown || !onGround;
+    }
+    return NO_PLACE;
+}
+
+// Whether a column has ground a jump from ground may land on, other than the place walked to:
+// not higher than the jump lifts the feet, with the climb up a ledge's edge.
+bool landingWithin(const TerrainMap& m, int column, int walkedTo, int ground) {
+    const double v = m.walker.jumpSpeed, highest = v * v / (2 * FALL_GRAVITY) + LEDGE_CLIMB;
+    for (int f = 0; f < MAP_FLOORS && m.floorY[size_t(column) * MAP_FLOORS + f] >= 0; ++f)
+        if (column * MAP_FLOORS + f != walkedTo && ground - m.floorY[size_t(column) * MAP_FLOORS + f] <= highest) return true;
+    return false;
+}
+
+// Jumps toward each column a few across on either side, each kept where it lands on a place in
+// that very column: the run key is let go over the place it was aimed at, as the bot lets it go.
+// Ground walked on straight from here needs no jump.
 void jumpWays(TerrainMap& m, int c, int n, int ground) {
     const int from = c * MAP_FLOORS + n;
-    const double v = m.walker.jumpSpeed, height = v * v / (2 * FALL_GRAVITY);
     for (const int d : {-1, 1}) {
-        int walkedY = ground;        // as long as there is ground to walk on, no jump is needed there
+        int walkedY = ground;
         bool walkable = true;
         for (int k = 1; k <= JUMP_COLUMNS; ++k) {
             const int next = c + d * k;
             if (!columnUsable(m, next)) break;
-            bool walkedOn = false;
-            for (int f = 0; f < MAP_FLOORS; ++f) {
-                const int g = m.floorY[size_t(next) * MAP_FLOORS + f];
-                if (g < 0) break;
-                const int rise = ground - g;
-                if (walkable && std::abs(g - walkedY) <= STEP_UP) {
-                    walkedOn = true;
-                    walkedY = g;
-                    continue;
-                }
-                if (rise > JUMP_SAFETY * height || rise < -DEEPEST_JUMP) continue;
-                const double frames = (v + std::sqrt(v * v - 2 * FALL_GRAVITY * rise)) / FALL_GRAVITY;
-                if (k * MAP_COLUMN > JUMP_SAFETY * frames * m.walker.step + 2 * FEET_REACH) continue;
-                if (!jumpClear(m, middleOf(c), ground, middleOf(next), g)) continue;
-                addWay(m, from, {int16_t(next * MAP_FLOORS + f), Way::Jump, 0, 0, int16_t(frames + 10)});
-            }
-            walkable = walkable && walkedOn;
+            int walkedOn = NO_PLACE;
+            for (int f = 0; f < MAP_FLOORS && m.floorY[size_t(next) * MAP_FLOORS + f] >= 0; ++f)
+                if (walkable && std::abs(m.floorY[size_t(next) * MAP_FLOORS + f] - walkedY) <= STEP_UP) walkedOn = next * MAP_FLOORS + f;
+            walkable = walkedOn != NO_PLACE;
+            if (walkable) walkedY = floorOf(m, walkedOn);
+            if (!landingWithin(m, next, walkedOn, ground)) continue;
+            int frames = 0;
+            const int landing = jumpLanding(m, from, middleOf(next) - HALF_BOX, frames);
+            if (landing == NO_PLACE || landing / MAP_FLOORS != next || landing == walkedOn) continue;
+            addWay(m, from, {int16_t(landing), Way::Jump, 0, 0, int16_t(frames)});
         }
     }
 }
@@ -309,6 +405,11 @@ void buildMap(TerrainMap& m, const Walker& walker) {
 
 bool mapBuilt(const TerrainMap& m) { return m.columns > 0; }
 
+void changeWalker(TerrainMap& m, const Walker& walker) {
+    m.walker = walker;
+    for (int c = 0; c < m.columns; ++c) markStale(m, c, STALE_WAYS);
+}
+
 void learnFromSight(TerrainMap& m, const Sight& s) {
     const Surface* level = levelSurface;
     if (!mapBuilt(m) || !level || !level->pixels || level->lost) return;
@@ -359,6 +460,12 @@ double placeBoxX(int place) { return middleOf(place / MAP_FLOORS) - HALF_BOX; }
 double placeBoxY(const TerrainMap& m, int place) { return m.floorY[size_t(place)] - FEET; }
 double placeBodyX(int place) { return placeBoxX(place) + HALF_BOX; }
 double placeBodyY(const TerrainMap& m, int place) { return m.floorY[size_t(place)] - BODY; }
+
+double takeoffX(const TerrainMap& m, int place) {
+    Body b{placeBoxX(place), placeBoxY(m, place), 0, 0};
+    pushOut(m, b);
+    return b.x;
+}
 
 int placeUnder(const TerrainMap& m, double x, double y, int reach) {
     const int c = int(x + HALF_BOX) / MAP_COLUMN, feet = int(y) + FEET;

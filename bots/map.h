@@ -7,11 +7,27 @@
 #include <cstdint>
 #include <vector>
 #include "bots/brain.h"
+#include "match/match.h"
 
 constexpr int MAP_COLUMN = 20;      // places to stand are looked for every this many pixels across
 constexpr int MAP_FLOORS = 12;      // at most this many places one above another in a column
 constexpr int MAP_WAYS = 32;        // ways out of one place
 constexpr int NO_PLACE = -1;
+constexpr int LANDING_REACH = 40;       // the place under the feet is looked for this far down
+constexpr double WAY_FOOTING = 2;       // how near a place on the way across is near enough
+constexpr double TAKEOFF_SLACK = 4;     // a jump starts no further back than this from its place
+
+// Ground under a player's box at (x, y) as solid(x, y) tells it: where the jump test looks, and
+// a little around.
+template <class Solid>
+bool groundUnderBox(int x, int y, Solid solid) {
+    for (const ScreenPoint& point : jumpGroundPoints)
+        if (solid(x + point.x, y + point.y)) return true;
+    for (int dy = 56; dy <= 66; dy += 2)
+        for (int dx = 20; dx <= 50; dx += 10)
+            if (solid(x + dx, y + dy)) return true;
+    return false;
+}
 
 enum class Way : uint8_t { Walk, Fall, Jump, Rope };
 
@@ -51,6 +67,9 @@ struct TerrainMap {
 // at once, the ways between them as refreshMap works them out.
 void buildMap(TerrainMap& m, const Walker& walker);
 bool mapBuilt(const TerrainMap& m);
+// The player moves otherwise now (an item changed his jump): the ways are worked out afresh over
+// the next frames.
+void changeWalker(TerrainMap& m, const Walker& walker);
 // Compares a band of the rows in sight with the level picture; what changed is learnt, and the
 // places and ways near it are marked to be worked out again. A whole view takes a few frames.
 void learnFromSight(TerrainMap& m, const Sight& s);
@@ -63,6 +82,9 @@ bool placeExists(const TerrainMap& m, int place);
 // The player's box standing on a place: its top-left corner.
 double placeBoxX(int place);
 double placeBoxY(const TerrainMap& m, int place);
+// Where across a player stands on a place, pushed out of a wall beside it as the game pushes
+// him: where a jump from it starts.
+double takeoffX(const TerrainMap& m, int place);
 // The middle of the body of a player standing on a place.
 double placeBodyX(int place);
 double placeBodyY(const TerrainMap& m, int place);

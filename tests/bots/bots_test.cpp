@@ -372,6 +372,30 @@ TEST_F(FlatGround, GoesDownForRoundsOnlyWhereItCanClimbOut) {
     SetUp();
 }
 
+// Out of rounds on a thin shelf, its rounds on the floor below a way past the shelf's tip: the bot
+// walks off the tip and drops, wherever the tip ends between the places the map knows, rather
+// than stand over the edge or catch its feet on the tip on the way down.
+TEST_F(FlatGround, DropsOffAShelfsTipForItsRounds) {
+    constexpr int SHELF_Y = GROUND_Y - 130;
+    for (const int tip : {424, 431, 437, 444}) {
+        SCOPED_TRACE(tip);
+        SetUp();
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, 0);
+        floorAt(GROUND_Y);
+        fillLevel(0, SHELF_Y, tip, SHELF_Y + 8);
+        standWithStones(360, 0);
+        place(1, 360, SHELF_Y - 61);
+        dropStones(1, tip + 90);   // in sight
+        makeComputerPlayer(1);
+        // The walk there and the drop take 100 frames at most; stood over the edge for long, or
+        // back up on the shelf, it is later.
+        for (int frame = 0; frame < 120 && itemKind[1] != 0; ++frame) playFrame();
+        EXPECT_EQ(itemKind[1], 0) << "the bot at " << playerX[1] << ", " << playerY[1];
+        TearDown();
+    }
+    SetUp();
+}
+
 // Wedged under a low ceiling against a wall, jumping on for its rounds beyond it without moving
 // at all: the bot does not stay wedged for longer than a second at a time.
 TEST_F(FlatGround, DoesNotStayWedged) {

@@ -1,6 +1,7 @@
 // The computer players' map: it learns craters it sees and not those out of sight, finds places
 // to stand, and routes over gaps, up ledges and out of pits by the ways a player has.
 #include "map_fixture.h"
+#include "game/actions.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ protected:
     static bool takes(const std::vector<Way>& ways, Way way) {
         return std::find(ways.begin(), ways.end(), way) != ways.end();
     }
+
+    int landingOfJump(int from, int to);
 };
 
 TEST_F(TerrainMapTest, LearnsACraterInSightAndNotOneOutOfIt) {
@@ -69,8 +72,8 @@ TEST_F(TerrainMapTest, RoutesByTheWaysAPlayerHas) {
     const Case cases[] = {
         {"across a gap", GOOD_JUMPER, 600, BOX_ON_FLOOR, true, Way::Jump},
         {"across a gap", POOR_JUMPER, 600, BOX_ON_FLOOR, true, Way::Jump},
-        {"up the ledge", GOOD_JUMPER, 1000, FLOOR_Y - 100 - 61, true, Way::Jump},
-        {"up the ledge", POOR_JUMPER, 1000, FLOOR_Y - 100 - 61, false, Way::Walk},
+        {"up the ledge", GOOD_JUMPER, 1000, FLOOR_Y - 130 - 61, true, Way::Jump},
+        {"up the ledge", POOR_JUMPER, 1000, FLOOR_Y - 130 - 61, false, Way::Walk},
         {"into the closed room", GOOD_JUMPER, 220, 300 - 61, false, Way::Walk},
     };
     for (const Case& c : cases) {
@@ -78,7 +81,7 @@ TEST_F(TerrainMapTest, RoutesByTheWaysAPlayerHas) {
         fillLevel(0, 0, FIXTURE_W, FIXTURE_H, AIR);
         fillLevel(0, FLOOR_Y, 500, FIXTURE_H);              // the left floor, down to the bottom
         fillLevel(560, FLOOR_Y, 900, FIXTURE_H);            // beyond a gap down to the deadly bottom
-        fillLevel(900, FLOOR_Y - 100, FIXTURE_W, FIXTURE_H);   // a ledge 100 high
+        fillLevel(900, FLOOR_Y - 130, FIXTURE_W, FIXTURE_H);   // a ledge 130 high
         fillLevel(150, 200, 350, 220);                      // a closed room high above the floor
         fillLevel(150, 300, 350, 320);
         fillLevel(150, 200, 170, 320);
@@ -92,6 +95,69 @@ TEST_F(TerrainMapTest, RoutesByTheWaysAPlayerHas) {
         }
         EXPECT_FALSE(takes(ways, Way::Fall)) << "nothing to land on in the gap";
     }
+}
+
+// Each jump the map offers from a floor toward a ledge or across a gap, under a roof that cuts
+// the jump short, flown by the game itself with the keys a computer player presses on it: the
+// jump key while it stands where the jump starts, not behind that, and the run key toward the
+// place it leads to till within two pixels. It lands on that place, every one of them.
+TEST_F(TerrainMapTest, JumpsLandWhereTheyLeadUnderALowRoof) {
+    constexpr int ROOF_Y = FLOOR_Y - 90;
+    struct Case { const char* what; int character; Walker walker; int ledge; int gap; };
+    const Case cases[] = {
+        {"across a gap", 2, GOOD_JUMPER, 0, 60},
+        {"up a ledge", 2, GOOD_JUMPER, 40, 0},
+        {"across a gap, hardly jumping", 4, POOR_JUMPER, 0, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, AIR);
+        fillLevel(0, ROOF_Y - 20, FIXTURE_W, ROOF_Y);
+        fillLevel(0, FLOOR_Y, 400, FIXTURE_H);
+        fillLevel(400 + c.gap, FLOOR_Y - c.ledge, FIXTURE_W, FIXTURE_H);
+        if (c.gap) fillLevel(400, FLOOR_Y + 100, 400 + c.gap, FIXTURE_H);   // the pit's floor
+        playerCharacter[1] = uint8_t(c.character);
+        makeMap(c.walker);
+        int jumps = 0;
+        for (int column = 10; column < 20; ++column) {
+            const int from = placeAt(column * MAP_COLUMN + 10 - 35, BOX_ON_FLOOR);
+            ASSERT_NE(from, NO_PLACE);
+            for (int i = 0; i < map.wayCount[size_t(from)]; ++i) {
+                const MapWay& way = map.ways[size_t(from) * MAP_WAYS + size_t(i)];
+                if (way.way != Way::Jump) continue;
+                ++jumps;
+                SCOPED_TRACE("from column " + std::to_string(column) + " to " + std::to_string(way.to / MAP_FLOORS));
+                EXPECT_EQ(landingOfJump(from, way.to), way.to);
+            }
+        }
+        EXPECT_GT(jumps, 0);
+    }
+}
+
+// The place a player standing on one place lands on, jumping as a computer player flies a
+// jump to another; NO_PLACE if he is not at rest within 150 frames.
+int TerrainMapTest::landingOfJump(int from, int to) {
+    const double startX = takeoffX(map, from), targetX = placeBoxX(to), dir = targetX > startX ? 1 : -1;
+    place(1, startX, placeBoxY(map, from));
+    place(2, 1100, 40);
+    bool flown = false;
+    int restFrames = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        uint8_t keys[256] = {};
+        const double dx = targetX - playerX[1];
+        if (dx > 2) holdAction(keys, 1, ACTION_RIGHT);
+        if (dx < -2) holdAction(keys, 1, ACTION_LEFT);
+        const bool onGround = groundUnderBox(int(playerX[1]), int(playerY[1]), [this](int x, int y) { return knownSolid(map, x, y); });
+        const int under = onGround ? placeUnder(map, playerX[1], playerY[1], LANDING_REACH) : NO_PLACE;
+        if (under == from && (playerX[1] - startX) * dir >= -TAKEOFF_SLACK) holdAction(keys, 1, ACTION_JUMP);
+        for (int code = 1; code < 256; ++code) setKeyMatrix(code, keys[code] != 0);
+        runControls();
+        runFrame();
+        flown = flown || !onGround;
+        restFrames = onGround && playerVelY[1] >= 0 && playerVelY[1] <= 0.5 ? restFrames + 1 : 0;
+        if (flown && restFrames >= 2) return placeUnder(map, playerX[1], playerY[1], LANDING_REACH);
+    }
+    return NO_PLACE;
 }
 
 // The walled pit of the climbing test: a player who hardly jumps gets out by the rope, hooked on
@@ -151,7 +217,7 @@ TEST_F(TerrainMapTest, RopesLeadOnlyWhereTheWoundRopeTakesThePlayer) {
 // roofed over but for the shaft: routes from the floor leave it out, though it is next to where
 // they start; from inside it they go about in it.
 TEST_F(TerrainMapTest, RoutesKeepOutOfACaveWithNoWayOut) {
-    constexpr int HIGH_FLOOR = 520, CAVE_ROOF = 620, CAVE_FLOOR = 740;
+    constexpr int HIGH_FLOOR = 520, CAVE_ROOF = 620, CAVE_FLOOR = 760;
     fillLevel(0, 0, FIXTURE_W, FIXTURE_H, AIR);
     fillLevel(0, HIGH_FLOOR, FIXTURE_W, FIXTURE_H);
     fillLevel(500, HIGH_FLOOR, 560, CAVE_ROOF, AIR);    // the shaft
@@ -168,8 +234,8 @@ TEST_F(TerrainMapTest, RoutesKeepOutOfACaveWithNoWayOut) {
 
 // An opponent on a ledge 100 high, out of any line from the floor below: the place to shoot at
 // him from is up on the ledge, at his height and within the reach given, for a player who jumps
-// up there; there is none for one who cannot get up, nor when a wall too high to jump stands
-// between them on flat ground.
+// up there; there is none for one who cannot get up (onto a ledge 130 high), nor when a wall too
+// high to jump stands between them on flat ground.
 TEST_F(TerrainMapTest, APlaceToShootFromAtTheOpponentsHeight) {
     constexpr double OPPONENT_X = 1100;
     struct Case {
@@ -183,7 +249,7 @@ TEST_F(TerrainMapTest, APlaceToShootFromAtTheOpponentsHeight) {
     const Case cases[] = {
         {"up on the ledge", GOOD_JUMPER, 100, false, 260, true},
         {"up on the ledge, near him", GOOD_JUMPER, 100, false, 100, true},
-        {"the ledge out of reach", POOR_JUMPER, 100, false, 260, false},
+        {"the ledge out of reach", POOR_JUMPER, 130, false, 260, false},
         {"behind a wall", GOOD_JUMPER, 0, true, 260, false},
     };
     for (const Case& c : cases) {
