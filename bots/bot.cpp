@@ -537,6 +537,26 @@ static void nextStretch(Bot& b, int here) {
     b.wayY = placeBoxY(b.map, place);
 }
 
+// On a planned jump or fall: it goes as the map worked it out.
+static bool leaping(const Bot& b) { return b.way.to != NO_PLACE && (b.way.way == Way::Jump || b.way.way == Way::Fall); }
+
+// Which way across the way it is on leads: 1 right, -1 left.
+static int wayDirection(const Bot& b) { return placeBoxX(b.way.to) > placeBoxX(b.wayFrom) ? 1 : -1; }
+
+// Standing still on where a planned jump starts, but further on than where the map flew it from
+// (over broken ground a few pixels make another flight): it steps back there first.
+static bool aheadOfTakeoff(const Bot& b, int p, const Sight& s) {
+    if (b.way.to == NO_PLACE || b.way.way != Way::Jump || playerVelY[p] < 0 || playerVelY[p] > 2 * PLAYER_GRAVITY) return false;
+    return (playerX[p] - takeoffX(b.map, b.wayFrom)) * wayDirection(b) > TAKEOFF_SLACK && groundBelow(s, p) &&
+           placeUnder(b.map, playerX[p], playerY[p], LANDING_REACH) == b.wayFrom;
+}
+
+// Still on the edge of a planned fall, or not yet dropped clear of it.
+static bool clearingEdge(const Bot& b, int p) {
+    return b.way.to != NO_PLACE && b.way.way == Way::Fall &&
+           notYetClearOfEdge(playerX[p] - placeBoxX(b.way.to), playerY[p] - placeBoxY(b.map, b.wayFrom), wayDirection(b));
+}
+
 // Where to steer for now. On the ground it finds its place on the path (or a new path when it
 // is off it, its goal has moved or the path is old); in the air or on the rope it keeps on.
 static bool groundBelow(const Sight& s, int p);
@@ -553,10 +573,10 @@ static void steer(Bot& b, int p, const Sight& s) {
     const int here = placeUnder(b.map, playerX[p], playerY[p], LANDING_REACH);
     // Rising from a jump, sliding down the face below an edge it fell off or brushing a corner
     // on the way down, it touches ground it does not stand on: it keeps on to the way's end. So
-    // it does where no place is, till it gets nowhere.
-    const bool leaping = b.way.to != NO_PLACE && (b.way.way == Way::Fall || b.way.way == Way::Jump);
+    // it does where no place is, till it gets nowhere, and over the places it crosses on its way
+    // to an edge it falls off.
     const bool atRest = playerVelY[p] >= 0 && playerVelY[p] <= 2 * PLAYER_GRAVITY;
-    if (leaping && here != b.way.to && (!atRest || here == NO_PLACE)) return;
+    if (leaping(b) && here != b.way.to && (!atRest || here == NO_PLACE || clearingEdge(b, p))) return;
     if (here != NO_PLACE) b.lastPlace = here;
     if (here == NO_PLACE && b.lastPlace != NO_PLACE && !b.path.empty() && b.frame - b.plannedAt > SOONEST_REPLAN) {
         // Standing where the map holds no place (a crater not seen whole, a player's head): back to
@@ -574,6 +594,10 @@ static void steer(Bot& b, int p, const Sight& s) {
     }
     size_t step = 0;
     const bool goalMoved = std::hypot(b.goalX - b.plannedX, b.goalY - b.plannedY) > GOAL_MOVED && !sameGoalPlace(b);
+    // Landed a column beside where a jump or fall led, it walks over there and on.
+    const bool leapOnPath = leaping(b) && b.pathStep + 1 < b.path.size() && b.path[b.pathStep] == b.wayFrom && b.path[b.pathStep + 1] == b.way.to;
+    const MapWay* over = leapOnPath ? wayBetween(b.map, here, b.way.to) : nullptr;
+    if (over && over->way == Way::Walk) b.path[b.pathStep] = int16_t(here);
     const bool lost = !onPath(b, here, step);
     if ((goalMoved || lost || b.frame - b.plannedAt > REPLAN_FRAMES) && b.frame - b.plannedAt >= SOONEST_REPLAN) {
         planRoute(b, here);
@@ -887,9 +911,6 @@ static bool jammed(Bot& b, int p, int dir) {
     return true;
 }
 
-// Which way across the way it is on leads: 1 right, -1 left.
-static int wayDirection(const Bot& b) { return placeBoxX(b.way.to) > placeBoxX(b.wayFrom) ? 1 : -1; }
-
 static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     if (ropeAttached[p]) {   // a rope left hanging holds the bot where it is
         press(b, a, ACTION_ROPE);
@@ -911,9 +932,9 @@ static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     // A planned jump or fall goes as the map worked it out: the jump key held only where a jump
     // starts.
     const bool jumpWay = b.way.to != NO_PLACE && b.way.way == Way::Jump;
-    const bool leaping = jumpWay || (b.way.to != NO_PLACE && b.way.way == Way::Fall);
-    if (!leaping && onGround && dir && (wallAhead(s, p, dir) || deadlyDropAhead(s, p, dir))) hold(a, ACTION_JUMP);
-    if (jumpWay && atWayStart && (playerX[p] - takeoffX(b.map, b.wayFrom)) * wayDirection(b) >= -TAKEOFF_SLACK) hold(a, ACTION_JUMP);
+    if (!leaping(b) && onGround && dir && (wallAhead(s, p, dir) || deadlyDropAhead(s, p, dir))) hold(a, ACTION_JUMP);
+    if (jumpWay && atWayStart && !aheadOfTakeoff(b, p, s) && (playerX[p] - takeoffX(b.map, b.wayFrom)) * wayDirection(b) >= -TAKEOFF_SLACK)
+        hold(a, ACTION_JUMP);
     const bool unplanned = b.way.to == NO_PLACE;   // off the map's ways: up by a jump or the rope
     if (unplanned && onGround && dy < -60 && std::abs(b.wayX - playerX[p]) < 250) hold(a, ACTION_JUMP);
     // Falling near the deadly bottom with no ground under it that the map knows of.
@@ -932,16 +953,6 @@ static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     }
 }
 
-// On a planned fall the ground may reach past the landing's middle, and turning back toward it
-// before the feet are clear below the edge catches them on it: the bot keeps on across, up to a
-// column beyond the landing, till it has dropped clear.
-static bool clearingEdge(const Bot& b, int p) {
-    constexpr double OVERRUN = MAP_COLUMN;
-    constexpr double CLEAR_DROP = PLAYER_SIZE / 2;
-    if (b.way.to == NO_PLACE || b.way.way != Way::Fall) return false;
-    return playerY[p] < placeBoxY(b.map, b.wayFrom) + CLEAR_DROP && (playerX[p] - placeBoxX(b.way.to)) * wayDirection(b) < OVERRUN;
-}
-
 static void moveToGoal(Bot& b, int p, const Sight& s, BotActions& a) {
     // Near enough is near enough: in a fight, turning to face the opponent moves the bot a step,
     // which must not send it walking back.
@@ -950,9 +961,9 @@ static void moveToGoal(Bot& b, int p, const Sight& s, BotActions& a) {
     const double dx = b.wayX - playerX[p];
     const double near = b.way.to != NO_PLACE ? WAY_FOOTING : b.target ? FIGHT_FOOTING : GOAL_FOOTING;
     // Above the goal (on another player's head), it steps off toward the goal's side.
-    const bool above = b.way.way != Way::Jump && b.wayY - playerY[p] > PLAYER_SIZE / 2;
+    const bool above = !leaping(b) && b.wayY - playerY[p] > PLAYER_SIZE / 2;
     const int toward = dx > near || (above && dx > 0) ? 1 : dx < -near || (above && dx < 0) ? -1 : 0;
-    const int dir = clearingEdge(b, p) ? wayDirection(b) : toward;
+    const int dir = aheadOfTakeoff(b, p, s) ? -wayDirection(b) : clearingEdge(b, p) ? wayDirection(b) : toward;
     const double distance = std::hypot(dx, b.wayY - playerY[p]);
     if (std::abs(b.wayX - wasX) > GOAL_FOOTING || std::abs(b.wayY - wasY) > GOAL_FOOTING) b.nearest = distance + 3;
     if (distance < b.nearest - 2) {

@@ -20,8 +20,8 @@ constexpr int FEET_REACH = 15;        // the feet stand on ground this far to ei
 constexpr int GROUND_DEPTH = 3;       // ground this thick at least: a speck thrown out by a blast is none
 constexpr int BOTTOM_MARGIN = 100;    // no place this near the deadly bottom: a jump never starts there
 constexpr int STEP_UP = 24;           // a rise walked over from one column to the next
-constexpr int JUMP_COLUMNS = 4;       // how far across a jump is looked for,
-constexpr int FALL_COLUMNS = 2;       // and a fall off an edge
+constexpr int JUMP_COLUMNS = 7;       // how far across a jump is looked for,
+constexpr int FALL_COLUMNS = 4;       // and a fall off an edge
 constexpr int LONGEST_FLIGHT = 100;   // frames a jump may take to land
 constexpr double FALLING_FASTEST = 15; // the game lets a fall get no faster
 constexpr int DEADLY_DEPTH = 60;      // nothing holds a player up this near the level's bottom
@@ -78,19 +78,6 @@ bool airLine(const TerrainMap& m, double x0, double y0, double x1, double y1) {
     return true;
 }
 
-// Air wide enough for the feet to pass at every few rows from top to bottom at x: a narrower
-// gap is stood over, not fallen into.
-bool wideGap(const TerrainMap& m, int x, int top, int bottom) {
-    constexpr int FEET_SPAN = 2 * FEET_REACH + 2;
-    for (int y = top; y <= bottom; y += LOOK_STEP) {
-        int width = 1;
-        for (int dx = 1; dx < FEET_SPAN && !solidAt(m, x - dx, y); ++dx) ++width;
-        for (int dx = 1; dx < FEET_SPAN && !solidAt(m, x + dx, y); ++dx) ++width;
-        if (width < FEET_SPAN) return false;
-    }
-    return true;
-}
-
 bool room(const TerrainMap& m, int x, int ground) {
     for (const int side : {x - SIDE, x + SIDE})
         for (int y = ground - HEAD_ROOM; y <= ground - SIDE_SLOPE; y += 3)
@@ -136,36 +123,6 @@ void addWay(TerrainMap& m, int from, const MapWay& w) {
     if (count < MAP_WAYS) ways[count++] = w;
 }
 
-// Into the next column at about the same height; or off the edge, landing a column or a few
-// further on (a drooping rim beside the edge is slid down, not stood on).
-void walkWays(TerrainMap& m, int c, int n, int ground) {
-    const int from = c * MAP_FLOORS + n;
-    const double walkFrames = MAP_COLUMN / m.walker.step;
-    for (const int d : {-1, 1}) {
-        const int next = c + d;
-        if (!columnUsable(m, next)) continue;
-        int walkTo = NO_PLACE;
-        for (int k = 0; k < MAP_FLOORS && m.floorY[size_t(next) * MAP_FLOORS + k] >= 0; ++k)
-            if (std::abs(m.floorY[size_t(next) * MAP_FLOORS + k] - ground) <= STEP_UP) walkTo = next * MAP_FLOORS + k;
-        if (walkTo != NO_PLACE) {
-            const int rise = std::max(0, ground - floorOf(m, walkTo));
-            addWay(m, from, {int16_t(walkTo), Way::Walk, 0, 0, int16_t(walkFrames + rise / m.walker.step)});
-            continue;
-        }
-        for (int k = 1; k <= FALL_COLUMNS && columnUsable(m, c + d * k); ++k) {
-            const int column = c + d * k;
-            int fallTo = NO_PLACE;
-            for (int f = 0; f < MAP_FLOORS && m.floorY[size_t(column) * MAP_FLOORS + f] >= 0 && fallTo == NO_PLACE; ++f)
-                if (m.floorY[size_t(column) * MAP_FLOORS + f] > ground) fallTo = column * MAP_FLOORS + f;
-            if (fallTo == NO_PLACE || !airColumn(m, middleOf(column), ground - HEAD_ROOM, floorOf(m, fallTo) - 1)) continue;
-            if (!wideGap(m, middleOf(column), ground, floorOf(m, fallTo) - SIDE_SLOPE)) continue;
-            const double fall = std::sqrt(2.0 * (floorOf(m, fallTo) - ground) / FALL_GRAVITY);
-            addWay(m, from, {int16_t(fallTo), Way::Fall, 0, 0, int16_t(k * walkFrames + fall)});
-            break;
-        }
-    }
-}
-
 // A player's box and speeds, moved frame by frame as the game moves him over the map's picture.
 struct Body {
     double x, y, vx, vy;
@@ -209,14 +166,15 @@ bool jumpGround(const TerrainMap& m, const Body& b) {
     return false;
 }
 
-// Where a jump from a place lands, flown as a computer player flies it: the jump key held while
-// it stands on the place it jumps from, not behind where the jump starts, and the run key toward
-// targetX till within WAY_FOOTING of it. NO_PLACE when it lands nowhere the map knows of, back
-// where it started, or not within the frames a flight may take.
-int jumpLanding(const TerrainMap& m, int from, double targetX, int& frames) {
+// Where a jump or a fall from a place lands, flown as a computer player flies it: the run key
+// toward targetX till within WAY_FOOTING of it; on a jump the jump key held while it stands on the
+// place it jumps from, not behind where the jump starts; on a fall the run key held on across
+// till clear of the edge. NO_PLACE when it lands nowhere the map knows of, back where it started,
+// or not within the frames a flight may take.
+int flightLanding(const TerrainMap& m, int from, Way leap, double targetX, int& frames) {
     const double speed = m.walker.step * RUN_DAMPING, jump = m.walker.jumpSpeed;
-    const double startX = takeoffX(m, from), dir = targetX > startX ? 1 : -1;
-    Body b{startX, placeBoxY(m, from), 0, 0};
+    const double startX = takeoffX(m, from), startY = placeBoxY(m, from), dir = targetX > startX ? 1 : -1;
+    Body b{startX, startY, 0, 0};
     bool flown = false, resting = false;   // resting: it fell no faster than a frame's gravity
     for (frames = 1; frames <= LONGEST_FLIGHT; ++frames) {
         // Up and away, the points the jump test looks at tell where it lands, and cost less.
@@ -228,10 +186,11 @@ int jumpLanding(const TerrainMap& m, int from, double targetX, int& frames) {
         if (flown && onGround && (under == from || (rests && resting)))
             return under == from ? NO_PLACE : under;   // back where it started, it would only jump again
         resting = rests;
-        const bool holdsJump = under == from && (b.x - startX) * dir >= -TAKEOFF_SLACK;
+        const bool holdsJump = leap == Way::Jump && under == from && (b.x - startX) * dir >= -TAKEOFF_SLACK;
         const double dx = targetX - b.x;
-        if (dx > WAY_FOOTING) b.vx = speed;
-        if (dx < -WAY_FOOTING) b.vx = -speed;
+        if (leap == Way::Fall && notYetClearOfEdge(b.x - targetX, b.y - startY, dir)) b.vx = dir * speed;
+        else if (dx > WAY_FOOTING) b.vx = speed;
+        else if (dx < -WAY_FOOTING) b.vx = -speed;
         b.vx /= RUN_DAMPING;
         b.x = std::clamp(b.x + b.vx, 3.0, double(m.width - 73));
         b.y += b.vy;
@@ -246,6 +205,31 @@ int jumpLanding(const TerrainMap& m, int from, double targetX, int& frames) {
         else flown = flown || !onGround;
     }
     return NO_PLACE;
+}
+
+// Into the next column at about the same height; or, where there is none, off the edge, landing
+// a column or a few further on as the fall is flown.
+void walkWays(TerrainMap& m, int c, int n, int ground) {
+    const int from = c * MAP_FLOORS + n;
+    const double walkFrames = MAP_COLUMN / m.walker.step;
+    for (const int d : {-1, 1}) {
+        const int next = c + d;
+        if (!columnUsable(m, next)) continue;
+        int walkTo = NO_PLACE;
+        for (int k = 0; k < MAP_FLOORS && m.floorY[size_t(next) * MAP_FLOORS + k] >= 0; ++k)
+            if (std::abs(m.floorY[size_t(next) * MAP_FLOORS + k] - ground) <= STEP_UP) walkTo = next * MAP_FLOORS + k;
+        if (walkTo != NO_PLACE) {
+            const int rise = std::max(0, ground - floorOf(m, walkTo));
+            addWay(m, from, {int16_t(walkTo), Way::Walk, 0, 0, int16_t(walkFrames + rise / m.walker.step)});
+            continue;
+        }
+        for (int k = 1; k <= FALL_COLUMNS && columnUsable(m, c + d * k); ++k) {
+            const int column = c + d * k;
+            int frames = 0;
+            const int landing = flightLanding(m, from, Way::Fall, middleOf(column) - HALF_BOX, frames);
+            if (landing != NO_PLACE && landing / MAP_FLOORS == column) addWay(m, from, {int16_t(landing), Way::Fall, 0, 0, int16_t(frames)});
+        }
+    }
 }
 
 // Whether a column has ground a jump from ground may land on, other than the place walked to:
@@ -275,7 +259,7 @@ void jumpWays(TerrainMap& m, int c, int n, int ground) {
             if (walkable) walkedY = floorOf(m, walkedOn);
             if (!landingWithin(m, next, walkedOn, ground)) continue;
             int frames = 0;
-            const int landing = jumpLanding(m, from, middleOf(next) - HALF_BOX, frames);
+            const int landing = flightLanding(m, from, Way::Jump, middleOf(next) - HALF_BOX, frames);
             if (landing == NO_PLACE || landing / MAP_FLOORS != next || landing == walkedOn) continue;
             addWay(m, from, {int16_t(landing), Way::Jump, 0, 0, int16_t(frames)});
         }

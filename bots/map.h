@@ -17,6 +17,15 @@ constexpr int LANDING_REACH = 40;       // the place under the feet is looked fo
 constexpr double WAY_FOOTING = 2;       // how near a place on the way across is near enough
 constexpr double TAKEOFF_SLACK = 4;     // a jump starts no further back than this from its place
 
+// Off an edge, the ground may reach past the middle of the place a fall leads to, and turning back
+// toward that before the feet are clear below the edge catches them on it: the run key is held on
+// across, up to a column past the landing, till the box is half its height below where it stood.
+// past: how far the box is across from the landing, drop: how far below where it stood; dir: the
+// way across the fall goes.
+constexpr bool notYetClearOfEdge(double past, double drop, double dir) {
+    return drop < PLAYER_SIZE / 2 && past * dir < MAP_COLUMN;
+}
+
 // Ground under a player's box at (x, y) as solid(x, y) tells it: where the jump test looks, and
 // a little around.
 template <class Solid>

@@ -24,7 +24,7 @@ protected:
         return std::find(ways.begin(), ways.end(), way) != ways.end();
     }
 
-    int landingOfJump(int from, int to);
+    int landingOf(int from, const MapWay& way);
 };
 
 TEST_F(TerrainMapTest, LearnsACraterInSightAndNotOneOutOfIt) {
@@ -98,21 +98,23 @@ TEST_F(TerrainMapTest, RoutesByTheWaysAPlayerHas) {
 }
 
 // Each jump the map offers from a floor toward a ledge or across a gap, under a roof that cuts
-// the jump short, flown by the game itself with the keys a computer player presses on it: the
-// jump key while it stands where the jump starts, not behind that, and the run key toward the
-// place it leads to till within two pixels. It lands on that place, every one of them.
+// the jump short (or across a wide gap under none), flown by the game itself with the keys a
+// computer player presses on it: the jump key while it stands where the jump starts, not behind
+// that, and the run key toward the place it leads to till within two pixels. It lands on that
+// place, every one of them.
 TEST_F(TerrainMapTest, JumpsLandWhereTheyLeadUnderALowRoof) {
     constexpr int ROOF_Y = FLOOR_Y - 90;
-    struct Case { const char* what; int character; Walker walker; int ledge; int gap; };
+    struct Case { const char* what; int character; Walker walker; int ledge; int gap; bool roof; };
     const Case cases[] = {
-        {"across a gap", 2, GOOD_JUMPER, 0, 60},
-        {"up a ledge", 2, GOOD_JUMPER, 40, 0},
-        {"across a gap, hardly jumping", 4, POOR_JUMPER, 0, 40},
+        {"across a gap", 2, GOOD_JUMPER, 0, 60, true},
+        {"up a ledge", 2, GOOD_JUMPER, 40, 0, true},
+        {"across a gap, hardly jumping", 4, POOR_JUMPER, 0, 40, true},
+        {"across a wide gap", 2, GOOD_JUMPER, 0, 110, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fillLevel(0, 0, FIXTURE_W, FIXTURE_H, AIR);
-        fillLevel(0, ROOF_Y - 20, FIXTURE_W, ROOF_Y);
+        if (c.roof) fillLevel(0, ROOF_Y - 20, FIXTURE_W, ROOF_Y);
         fillLevel(0, FLOOR_Y, 400, FIXTURE_H);
         fillLevel(400 + c.gap, FLOOR_Y - c.ledge, FIXTURE_W, FIXTURE_H);
         if (c.gap) fillLevel(400, FLOOR_Y + 100, 400 + c.gap, FIXTURE_H);   // the pit's floor
@@ -125,31 +127,63 @@ TEST_F(TerrainMapTest, JumpsLandWhereTheyLeadUnderALowRoof) {
             for (int i = 0; i < map.wayCount[size_t(from)]; ++i) {
                 const MapWay& way = map.ways[size_t(from) * MAP_WAYS + size_t(i)];
                 if (way.way != Way::Jump) continue;
-                ++jumps;
+                jumps += placeBodyX(way.to) > 400 + c.gap;   // over the gap, or up onto the ledge
                 SCOPED_TRACE("from column " + std::to_string(column) + " to " + std::to_string(way.to / MAP_FLOORS));
-                EXPECT_EQ(landingOfJump(from, way.to), way.to);
+                EXPECT_EQ(landingOf(from, way), way.to);
             }
         }
         EXPECT_GT(jumps, 0);
     }
 }
 
-// The place a player standing on one place lands on, jumping as a computer player flies a
-// jump to another; NO_PLACE if he is not at rest within 150 frames.
-int TerrainMapTest::landingOfJump(int from, int to) {
-    const double startX = takeoffX(map, from), targetX = placeBoxX(to), dir = targetX > startX ? 1 : -1;
-    place(1, startX, placeBoxY(map, from));
+// Off a high step and off a thin shelf's tip, the falls the map offers walked off by the game
+// with the keys a computer player presses on them: the run key held on across till clear of the
+// edge, then toward the place the fall leads to. Each lands on that place, and some land three
+// columns out or further (steered there in the air).
+TEST_F(TerrainMapTest, FallsLandWhereTheyLead) {
+    constexpr int HIGH_Y = FLOOR_Y - 150;
+    struct Case { const char* what; int bottom; };
+    const Case cases[] = {{"off a high step", FIXTURE_H}, {"off a shelf's tip", HIGH_Y + 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, AIR);
+        floorAt(FLOOR_Y);
+        fillLevel(0, HIGH_Y, 421, c.bottom);   // the last place on it is column 20's
+        playerCharacter[1] = 2;
+        makeMap(GOOD_JUMPER);
+        const int edge = placeAt(20 * MAP_COLUMN + 10 - 35, HIGH_Y - 61);
+        ASSERT_NE(edge, NO_PLACE);
+        int furthest = 0;
+        for (int i = 0; i < map.wayCount[size_t(edge)]; ++i) {
+            const MapWay& way = map.ways[size_t(edge) * MAP_WAYS + size_t(i)];
+            if (way.way != Way::Fall) continue;
+            const int columns = way.to / MAP_FLOORS - 20;
+            SCOPED_TRACE("to " + std::to_string(columns) + " columns out");
+            EXPECT_EQ(landingOf(edge, way), way.to);
+            furthest = std::max(furthest, columns);
+        }
+        EXPECT_GE(furthest, 3);
+    }
+}
+
+// The place a player standing on one place lands on, flying a jump or walking off a fall as a
+// computer player does; NO_PLACE if he is not at rest within 150 frames.
+int TerrainMapTest::landingOf(int from, const MapWay& way) {
+    const double startX = takeoffX(map, from), startY = placeBoxY(map, from), targetX = placeBoxX(way.to);
+    const double dir = targetX > startX ? 1 : -1;
+    place(1, startX, startY);
     place(2, 1100, 40);
     bool flown = false;
     int restFrames = 0;
     for (int frame = 0; frame < 150; ++frame) {
         uint8_t keys[256] = {};
         const double dx = targetX - playerX[1];
-        if (dx > 2) holdAction(keys, 1, ACTION_RIGHT);
-        if (dx < -2) holdAction(keys, 1, ACTION_LEFT);
+        const bool clearing = way.way == Way::Fall && notYetClearOfEdge(playerX[1] - targetX, playerY[1] - startY, dir);
+        if (clearing ? dir > 0 : dx > 2) holdAction(keys, 1, ACTION_RIGHT);
+        if (clearing ? dir < 0 : dx < -2) holdAction(keys, 1, ACTION_LEFT);
         const bool onGround = groundUnderBox(int(playerX[1]), int(playerY[1]), [this](int x, int y) { return knownSolid(map, x, y); });
         const int under = onGround ? placeUnder(map, playerX[1], playerY[1], LANDING_REACH) : NO_PLACE;
-        if (under == from && (playerX[1] - startX) * dir >= -TAKEOFF_SLACK) holdAction(keys, 1, ACTION_JUMP);
+        if (way.way == Way::Jump && under == from && (playerX[1] - startX) * dir >= -TAKEOFF_SLACK) holdAction(keys, 1, ACTION_JUMP);
         for (int code = 1; code < 256; ++code) setKeyMatrix(code, keys[code] != 0);
         runControls();
         runFrame();
