@@ -819,13 +819,52 @@ static void aimRope(Bot& b, int p, BotActions& a) {
         press(b, a, ACTION_ROPE);
         b.move = Move::RopeClimb;
         b.moveFrames = 0;
+        b.woundFrames = 0;   // a near hook is wound in at once: the last climb's count is not this one's
     } else if (b.moveFrames > ROPE_AIM_FRAMES) {
         failedWay(b, p);
     }
 }
 
+// Whether a place is on the bot's path beyond the place the way it is on starts from.
+static bool furtherOnPath(const Bot& b, int place) {
+    if (place == NO_PLACE || place == b.wayFrom) return false;
+    for (size_t i = b.pathStep + 1; i < b.path.size(); ++i)
+        if (b.path[i] == place) return true;
+    return false;
+}
+
+// The place the bot comes down on, let go from the rope now and steered across in the air toward
+// where it steers for, as walking steers it; NO_PLACE when it would hit a wall or its head on the
+// way, fall on for long, or land near another place.
+static int landingFromHere(const Bot& b, int p) {
+    constexpr int FLIGHT_FRAMES = 45;
+    constexpr double LANDING_SLACK = 6;
+    const double step = b.map.walker.step;
+    double x = playerX[p], y = playerY[p], velX = playerVelX[p] / RUN_DAMPING, velY = 0;
+    for (int frame = 0; frame < FLIGHT_FRAMES; ++frame) {
+        const double dx = b.wayX - x;
+        velX = std::abs(dx) > WAY_FOOTING ? (dx > 0 ? step : -step) : velX / RUN_DAMPING;
+        x = std::clamp(x + velX, 3.0, double(levelWidth - 73));
+        y += velY;
+        velY = std::min(velY + PLAYER_GRAVITY, 15.0);
+        const int ix = int(x), iy = int(y);
+        for (const ProbePoint& probe : probePoints) {
+            if (!knownSolid(b.map, ix + probe.x, iy + probe.y)) continue;
+            if (probe.stepY >= 0) return NO_PLACE;      // a wall or a roof in the way
+            // Landing within a few pixels either way of here on the same place, it lands there
+            // for all the flight's small errors.
+            const int place = placeUnder(b.map, x, y, LANDING_REACH);
+            const bool sure = placeUnder(b.map, x - LANDING_SLACK, y, LANDING_REACH) == place &&
+                              placeUnder(b.map, x + LANDING_SLACK, y, LANDING_REACH) == place;
+            return sure ? place : NO_PLACE;
+        }
+    }
+    return NO_PLACE;
+}
+
 // Wound in toward the hook and swinging toward the goal, the bot lets go once it stands higher
-// than it started or is above its goal; hanging wound in for long, it gives up.
+// than it started or is above its goal; hanging wound in for long, it gives up. A rope the map
+// planned is let go when the bot stands on where it leads, or the fall from here lands there.
 static void climbRope(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     if (!ropeAttached[p]) {
         if (b.moveFrames > 2) failedWay(b, p);    // it found nothing to hook
@@ -833,9 +872,13 @@ static void climbRope(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     }
     hold(a, ACTION_UP);
     if (dir) hold(a, dir > 0 ? ACTION_RIGHT : ACTION_LEFT);
+    const bool planned = b.way.way == Way::Rope && b.way.to != NO_PLACE;
+    const auto leadsOn = [&b](int place) { return place == b.way.to || furtherOnPath(b, place); };
     const bool higher = playerY[p] < b.ropeStartY - 40;
-    const bool landed = higher && groundBelow(s, p) && b.moveFrames > 12;
-    const bool overGoal = higher && playerY[p] < b.wayY && dir != 0 && landingAhead(s, p, dir);
+    const bool landed = planned ? groundBelow(s, p) && leadsOn(placeUnder(b.map, playerX[p], playerY[p], LANDING_REACH))
+                                : higher && groundBelow(s, p) && b.moveFrames > 12;
+    const bool overGoal = planned ? b.moveFrames > 2 && leadsOn(landingFromHere(b, p))
+                                  : higher && playerY[p] < b.wayY && dir != 0 && landingAhead(s, p, dir);
     b.woundFrames = ropeLength[p] <= 62 ? b.woundFrames + 1 : 0;
     if (landed || overGoal) {
         press(b, a, ACTION_ROPE);

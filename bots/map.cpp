@@ -32,8 +32,11 @@ constexpr int LEDGE_CLIMB = 25;       // a jump's feet this far below a ledge's 
 constexpr int LOOK_STEP = 5;          // pixels between the looks along a flight
 constexpr int ROPE_SHORTEST = 60;     // wound in no shorter than this
 constexpr int ROPE_CLIMB_FRAMES = 140;
-constexpr int ROPE_SIDE_REACH = 100;  // a swing on a wound rope reaches this far to either side of the hook
-constexpr int ROPE_BELOW_HOOK = 25;   // and lands no higher than this below it
+constexpr int ROPE_HOLD_X = 25, ROPE_HOLD_Y = 30;   // where on the box the rope holds the player
+constexpr int ROPE_BELOW_HOOK = 25;   // the rope lifts him onto ground no higher than this below the hook
+constexpr double ROPE_SWING_SHIFT = 15;   // running on the wound rope moves him this far to one side
+constexpr double ROPE_FALL_DROP = 0.8;    // of the way across he runs while falling, counted on
+constexpr double ROPE_FALL_DROP_MOST = 300;   // let go to ground no further below than this
 constexpr int ROPE_MIN_SHIFT = 40;    // a rope to a place nearer across than this is no way anywhere
 constexpr int ROPE_EXTRA_FRAMES = 40; // aiming, swinging over and letting go
 constexpr int ROPE_MARGIN = 10;       // the rope's flight ends this near the level's edge
@@ -315,8 +318,13 @@ bool ropeHook(const TerrainMap& m, int c, int ground, int angle, uint8_t facing,
     return false;
 }
 
-// The places a swing on the wound rope lets go onto: the highest on either side of the hook, a
-// rise or another way round where walking and jumping do not go.
+// How many frames a fall from rest takes to drop so far.
+double fallFrames(double drop) { return (std::sqrt(1 + 8 * drop / FALL_GRAVITY) - 1) / 2; }
+
+// The places the rope takes a player to. Wound in, he hangs under the hook, a little toward the
+// side he runs to; ground his feet reach there lifts him onto it, and let go he falls from rest,
+// steered across as far as he runs while he falls. Of these, the highest on either side of the
+// hook: a rise or another way round where walking and jumping do not go.
 void ropeWays(TerrainMap& m, int c, int n, int ground) {
     const int from = c * MAP_FLOORS + n;
     for (const int angle : ROPE_ANGLES)
@@ -324,24 +332,37 @@ void ropeWays(TerrainMap& m, int c, int n, int ground) {
             if (angle == 180 && facing == 1) continue;   // straight up is the same either way
             double hookX, hookY, length;
             if (!ropeHook(m, c, ground, angle, facing, hookX, hookY, length)) continue;
+            const double hangX = hookX - ROPE_HOLD_X, hangY = hookY + ROPE_SHORTEST - ROPE_HOLD_Y;   // the box
+            const auto reachAcross = [&m](double fall) { return ROPE_SWING_SHIFT + FEET_REACH + ROPE_FALL_DROP * m.walker.step * fall; };
+            const double reach = reachAcross(fallFrames(ROPE_FALL_DROP_MOST));
             int best[2] = {NO_PLACE, NO_PLACE}, bestY[2] = {INT32_MAX, INT32_MAX};
-            const int first = std::max(0, int(hookX - ROPE_SIDE_REACH) / MAP_COLUMN);
-            const int last = std::min(m.columns - 1, int(hookX + ROPE_SIDE_REACH) / MAP_COLUMN);
+            double bestFall[2] = {0, 0};
+            const int first = std::max(0, int(hangX + HALF_BOX - reach) / MAP_COLUMN);
+            const int last = std::min(m.columns - 1, int(hangX + HALF_BOX + reach) / MAP_COLUMN);
             for (int next = first; next <= last; ++next) {
                 if (std::abs(next - c) * MAP_COLUMN < ROPE_MIN_SHIFT) continue;
+                const double across = std::abs(middleOf(next) - HALF_BOX - hangX);
                 const int side = middleOf(next) > hookX;
                 for (int f = 0; f < MAP_FLOORS; ++f) {
                     const int g = m.floorY[size_t(next) * MAP_FLOORS + f];
                     if (g < 0) break;
-                    if (g < hookY + ROPE_BELOW_HOOK || g >= bestY[side]) continue;
-                    if (!airLine(m, hookX, hookY + ROPE_SHORTEST, middleOf(next), g - BODY)) continue;
-                    best[side] = next * MAP_FLOORS + f;
-                    bestY[side] = g;
+                    if (g < hookY + ROPE_BELOW_HOOK) continue;
+                    // The first ground under the hook in this column is the one he comes down on.
+                    const double drop = g - FEET - hangY;
+                    const double fall = drop > 0 ? fallFrames(drop) : 0;
+                    const bool reached = drop <= ROPE_FALL_DROP_MOST && across <= reachAcross(fall);
+                    if (reached && g < bestY[side] && airLine(m, hookX, hookY + ROPE_SHORTEST, middleOf(next), g - BODY)) {
+                        best[side] = next * MAP_FLOORS + f;
+                        bestY[side] = g;
+                        bestFall[side] = fall;
+                    }
+                    break;
                 }
             }
-            const double frames = std::max(0.0, length - ROPE_SHORTEST) / m.walker.windStep + ROPE_EXTRA_FRAMES;
-            for (const int to : best)
-                if (to != NO_PLACE) addWay(m, from, {int16_t(to), Way::Rope, facing, int16_t(angle), int16_t(frames)});
+            const double wind = std::max(0.0, length - ROPE_SHORTEST) / m.walker.windStep + ROPE_EXTRA_FRAMES;
+            for (int side = 0; side < 2; ++side)
+                if (best[side] != NO_PLACE)
+                    addWay(m, from, {int16_t(best[side]), Way::Rope, facing, int16_t(angle), int16_t(wind + bestFall[side])});
         }
 }
 

@@ -76,6 +76,49 @@ TEST_P(CapsOverAGap, TheBotSwingsOntoTheHigherCap) {
 }
 INSTANTIATE_TEST_SUITE_P(LaunchTicks, CapsOverAGap, ::testing::Values(1u, 2u, 3u, 4u, 5u, 100000u));
 
+// A gap down to the deadly bottom under a low slab: no room to jump across, but the slab holds
+// a rope. The character who hardly jumps sees his ammunition on the far side, a little lower
+// down. All of it stands well above the bottom, where a fall is not feared.
+class GapUnderASlab : public BotFixture, public ::testing::WithParamInterface<std::tuple<int, uint32_t>> {
+protected:
+    static constexpr int NEAR_Y = 450, GAP_LEFT = 430, GAP_RIGHT = 540;
+    void SetUp() override {
+        BotFixture::SetUp();
+        const auto [farDrop, tick] = GetParam();
+        farY = NEAR_Y + farDrop;
+        fillLevel(0, NEAR_Y, GAP_LEFT, FIXTURE_H);
+        fillLevel(GAP_RIGHT, farY, FIXTURE_W, FIXTURE_H);
+        fillLevel(300, NEAR_Y - 130, 700, NEAR_Y - 100);     // the slab
+        playerCharacter[1] = 4;
+        setPlayerCount(2);
+        place(1, 340, NEAR_Y - 61);
+        place(2, 1100, 40);                                  // far out of sight
+        itemKind[1] = 41;                                    // the pistol's rounds
+        itemX[1] = 560;
+        itemY[1] = farY - 50;
+        makeComputerPlayer(1, BOT_SKILL_HARD, tick);
+    }
+    int farY = NEAR_Y;
+};
+
+// It lets go once the fall from where it hangs lands on the far side, not after hanging wound
+// in to the shortest for a while first.
+TEST_P(GapUnderASlab, TheRopeTakesTheBotAcross) {
+    constexpr double WOUND_IN = 62;
+    int roped = 0, woundIn = 0;
+    for (int frame = 0; frame < 600 && itemKind[1] != 0; ++frame) {
+        playFrame();
+        roped += ropeAttached[1];
+        woundIn += ropeAttached[1] && ropeLength[1] <= WOUND_IN;
+        ASSERT_EQ(playerKills[1], 0) << "fell into the gap, frame " << frame;
+    }
+    EXPECT_EQ(itemKind[1], 0) << "the bot at " << playerX[1] << ", " << playerY[1];
+    EXPECT_GT(roped, 0);
+    EXPECT_LT(woundIn, 10);
+}
+INSTANTIATE_TEST_SUITE_P(FarSides, GapUnderASlab,
+                         ::testing::Combine(::testing::Values(40, 80), ::testing::Values(1u, 2u, 3u, 100000u)));
+
 }  // namespace
 
 namespace {

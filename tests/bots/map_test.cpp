@@ -214,6 +214,40 @@ TEST_F(TerrainMapTest, OutOfAWalledPit) {
     }
 }
 
+// A slab over the floor holds a rope, and a ledge too high to jump onto stands beside it. Wound
+// in, the player hangs under the slab: the rope takes him onto the ledge where his feet reach its
+// edge there, or where the fall from there, steered across, lands on it; not onto ground higher
+// than he hangs and out of his feet's reach.
+TEST_F(TerrainMapTest, RopesLeadOnlyWhereTheWoundRopeTakesThePlayer) {
+    struct Case {
+        const char* what;
+        int ledgeLeft, ledgeTop;
+        bool roped;
+    };
+    const Case cases[] = {
+        {"its edge under his feet", 560, FLOOR_Y - 160, true},
+        {"lower, a short fall across", 600, FLOOR_Y - 100, true},
+        {"higher than he hangs, out of reach", 620, FLOOR_Y - 160, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, AIR);
+        floorAt(FLOOR_Y);
+        fillLevel(380, FLOOR_Y - 250, 560, FLOOR_Y - 220);         // the slab
+        fillLevel(c.ledgeLeft, c.ledgeTop, FIXTURE_W, FIXTURE_H);   // the ledge
+        makeMap(POOR_JUMPER);
+        bool roped = false;
+        for (int from = 0; from < placeCount(map); ++from) {
+            if (!placeExists(map, from) || placeBoxY(map, from) != BOX_ON_FLOOR) continue;
+            for (int to = 0; to < placeCount(map); ++to) {
+                const MapWay* w = wayBetween(map, from, to);
+                roped = roped || (w && w->way == Way::Rope && placeBoxY(map, to) == c.ledgeTop - 61);
+            }
+        }
+        EXPECT_EQ(roped, c.roped);
+    }
+}
+
 // A cave under a high floor, fallen into down a shaft, too deep to jump or rope out of and
 // roofed over but for the shaft: routes from the floor leave it out, though it is next to where
 // they start; from inside it they go about in it.
