@@ -30,6 +30,23 @@ protected:
         runFrame();
     }
 
+    // Character 4, who hardly jumps, as a hard computer player at (x, y) in a match of two, his
+    // opponent at (otherX, otherY).
+    static void startPoorJumper(double x, double y, double otherX, double otherY, uint32_t launchTick) {
+        playerCharacter[1] = 4;
+        setPlayerCount(2);
+        place(1, x, y);
+        place(2, otherX, otherY);
+        makeComputerPlayer(1, BOT_SKILL_HARD, launchTick);
+    }
+
+    // Rounds for character 4's pistol lying at (x, y).
+    static void pistolRoundsAt(double x, double y) {
+        itemKind[1] = 41;
+        itemX[1] = x;
+        itemY[1] = y;
+    }
+
     // The floor of the whole level, its top at y.
     static void floorAt(int y) { fillLevel(0, y, FIXTURE_W, FIXTURE_H); }
 };

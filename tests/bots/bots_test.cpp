@@ -21,14 +21,8 @@ protected:
         fillLevel(0, RIM_Y, 400, FLOOR_Y);               // the ground left of the pit
         fillLevel(660, RIM_Y, FIXTURE_W, FLOOR_Y);       // and right of it
         fillLevel(600, RIM_Y - 110, 900, RIM_Y - 80);    // the slab
-        playerCharacter[1] = 4;
-        setPlayerCount(2);
-        place(1, 500, FLOOR_Y - 80);
-        place(2, 1100, 40);                              // far out of sight
-        itemKind[1] = 41;                                // the pistol's rounds
-        itemX[1] = 670;
-        itemY[1] = RIM_Y - 45;
-        makeComputerPlayer(1, BOT_SKILL_HARD, GetParam());
+        pistolRoundsAt(670, RIM_Y - 45);
+        startPoorJumper(500, FLOOR_Y - 80, 1100, 40, GetParam());   // the opponent far out of sight
     }
     static bool outOfThePit() { return playerY[1] + 55 < RIM_Y && (playerX[1] > 640 || playerX[1] < 360); }
 };
@@ -60,11 +54,7 @@ protected:
         fillLevel(650, RIGHT_CAP, 950, RIGHT_CAP + 40);
         fillLevel(850, RIGHT_CAP - 140, 950, RIGHT_CAP);
         fillLevel(1080, 100, FIXTURE_W, 140);             // the opponent's ledge
-        playerCharacter[1] = 4;
-        setPlayerCount(2);
-        place(1, 300, LEFT_CAP - 61);
-        place(2, 1110, 100 - 61);
-        makeComputerPlayer(1, BOT_SKILL_HARD, GetParam());
+        startPoorJumper(300, LEFT_CAP - 61, 1110, 100 - 61, GetParam());
     }
     static bool onTheRightCap() { return playerX[1] > 610 && playerX[1] < 850 && std::abs(playerY[1] + 61 - RIGHT_CAP) < 5; }
 };
@@ -89,14 +79,8 @@ protected:
         fillLevel(0, NEAR_Y, GAP_LEFT, FIXTURE_H);
         fillLevel(GAP_RIGHT, farY, FIXTURE_W, FIXTURE_H);
         fillLevel(300, NEAR_Y - 130, 700, NEAR_Y - 100);     // the slab
-        playerCharacter[1] = 4;
-        setPlayerCount(2);
-        place(1, 340, NEAR_Y - 61);
-        place(2, 1100, 40);                                  // far out of sight
-        itemKind[1] = 41;                                    // the pistol's rounds
-        itemX[1] = 560;
-        itemY[1] = farY - 50;
-        makeComputerPlayer(1, BOT_SKILL_HARD, tick);
+        pistolRoundsAt(560, farY - 50);
+        startPoorJumper(340, NEAR_Y - 61, 1100, 40, tick);           // the opponent far out of sight
     }
     int farY = NEAR_Y;
 };
