@@ -583,8 +583,6 @@ static bool clearingEdge(const Bot& b, int p) {
 
 // Where to steer for now. On the ground it finds its place on the path (or a new path when it
 // is off it, its goal has moved or the path is old); in the air or on the rope it keeps on.
-static bool groundBelow(const Sight& s, int p);
-
 static void steer(Bot& b, int p, const Sight& s) {
     if (b.direct || !mapBuilt(b.map)) {
         b.way = {NO_PLACE, Way::Walk, 0, 0, 0};
