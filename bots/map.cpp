@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -62,24 +63,34 @@ constexpr int SWING_LEAST_RISE = 60;      // a swing lifts the player at least t
 constexpr int SWING_RISK_FRAMES = 100;    // it lands off its mark now and then: taken where it saves this much
 constexpr double SWINGLESS_SHARE = 0.9;   // with this share of the places all reaching one another, no swings
 constexpr int ROPE_STEPS = 999;           // the rope's flight
+constexpr double ROPE_SLACK = 10;         // the rope is this much longer than its flight
 constexpr double FASTEST_THROW = 18;      // faster across than this, running does not slow it
 constexpr double ROPE_PULL_DAMPING = 1.1; // the speed a taut rope leaves him
-constexpr int LEFT_EDGE = 3, RIGHT_EDGE = 73;   // the box's left side stays this far inside the level
+constexpr int NEAR_EDGE = 3, RIGHT_EDGE = 73;   // the box's left and top stay this far inside the level,
+                                                // its left this far from the right edge
 
 enum : uint8_t { FRESH = 0, STALE_WAYS = 1, STALE_PLACES = 2 };
 
-// Every way out of a place, its swings last.
+// The ways out of a place, its swings last: how many, and the i-th of them.
+int waysOutOf(const TerrainMap& m, int place) { return m.wayCount[size_t(place)] + m.swingCount[size_t(place)]; }
+template <typename Map>
+auto& wayOutOf(Map& m, int place, int i) {
+    const int ways = m.wayCount[size_t(place)];
+    return i < ways ? m.ways[size_t(place) * MAP_WAYS + size_t(i)] : m.swings[size_t(place) * MAP_SWINGS + size_t(i - ways)];
+}
+
 template <typename Map, typename Visit>
 void eachWay(Map& m, int place, Visit visit) {
-    auto* ways = &m.ways[size_t(place) * MAP_WAYS];
-    for (int i = 0; i < m.wayCount[size_t(place)]; ++i) visit(ways[i]);
-    auto* swings = &m.swings[size_t(place) * MAP_SWINGS];
-    for (int i = 0; i < m.swingCount[size_t(place)]; ++i) visit(swings[i]);
+    for (int i = 0; i < waysOutOf(m, place); ++i) visit(wayOutOf(m, place, i));
+}
+
+int existingPlaces(const TerrainMap& m) {
+    return int(std::count_if(m.floorY.begin(), m.floorY.end(), [](int16_t y) { return y >= 0; }));
 }
 
 int middleOf(int column) { return column * MAP_COLUMN + MAP_COLUMN / 2; }
 bool columnUsable(const TerrainMap& m, int c) {
-    return c >= 0 && c < m.columns && middleOf(c) - HALF_BOX >= LEFT_EDGE && middleOf(c) - HALF_BOX <= m.width - RIGHT_EDGE;
+    return c >= 0 && c < m.columns && middleOf(c) - HALF_BOX >= NEAR_EDGE && middleOf(c) - HALF_BOX <= m.width - RIGHT_EDGE;
 }
 
 bool solidAt(const TerrainMap& m, int x, int y) {
@@ -217,10 +228,10 @@ int flightLanding(const TerrainMap& m, int from, Way leap, double targetX, int& 
         else if (dx > WAY_FOOTING) b.vx = speed;
         else if (dx < -WAY_FOOTING) b.vx = -speed;
         b.vx /= RUN_DAMPING;
-        b.x = std::clamp(b.x + b.vx, double(LEFT_EDGE), double(m.width - RIGHT_EDGE));
+        b.x = std::clamp(b.x + b.vx, double(NEAR_EDGE), double(m.width - RIGHT_EDGE));
         b.y += b.vy;
-        if (b.y < LEFT_EDGE) {
-            b.y = LEFT_EDGE;
+        if (b.y < NEAR_EDGE) {
+            b.y = NEAR_EDGE;
             b.vy = 0;
         }
         if (b.y >= m.height - DEADLY_DEPTH) return NO_PLACE;
@@ -293,29 +304,39 @@ void jumpWays(TerrainMap& m, int c, int n, int ground) {
 
 // Where a rope shot from a place at an aim hooks, by the rope's own flight; false when it hooks
 // nothing within reach of winding in.
-bool ropeHook(const TerrainMap& m, int c, int ground, int angle, uint8_t facing, double& hookX, double& hookY, double& length) {
-    const double boxX = middleOf(c) - HALF_BOX, boxY = ground - FEET;
+// The rope shot from a box at (boxX, boxY) along an aim, as the rope flies: the first solid pixel
+// on its line no further than longest allows, and the rope's length to it; false when it hooks
+// nothing.
+bool scanRope(const TerrainMap& m, double boxX, double boxY, int angle, uint8_t facing, double longest, double& pixelX,
+              double& pixelY, double& length) {
     const AimPoint marker = aimPointOf(boxX, boxY, float(angle), facing == 1 ? -1.0 : 1.0, 100);
-    const double startX = boxX + 25, startY = boxY + 30;
+    const double startX = boxX + ROPE_HOLD_X, startY = boxY + ROPE_HOLD_Y;
     const double dx = marker.x - startX, dy = marker.y - startY;
     const double steps = std::max(std::abs(std::trunc(dx)), std::abs(std::trunc(dy)));
-    const double longest = ROPE_SHORTEST + ROPE_CLIMB_FRAMES * m.walker.windStep;
-    const double stepX = dx / steps, stepY = dy / steps, stepLength = std::hypot(stepX, stepY);
-    const int last = std::min(999, int((longest - 10) / stepLength));   // wound in from further takes too long
+    if (steps == 0) return false;
+    const double stepX = dx / steps, stepY = dy / steps;
+    const int last = int(std::min<double>(ROPE_STEPS, (longest - ROPE_SLACK) / std::hypot(stepX, stepY)));
     double x = startX, y = startY;
     for (int i = 1; i <= last; ++i) {
         const int ix = int(x), iy = int(y);
         x += stepX;
         y += stepY;
-        if (y < ROPE_MARGIN || y > m.height - ROPE_MARGIN || x < ROPE_MARGIN || x > m.width - ROPE_MARGIN) return false;
         if (solidAt(m, ix, iy)) {
-            hookX = ix;
-            hookY = iy;
-            length = i * stepLength + 10;
+            pixelX = ix;
+            pixelY = iy;
+            length = std::hypot(x - startX, y - startY) + ROPE_SLACK;
             return true;
         }
+        if (y < ROPE_MARGIN || y > m.height - ROPE_MARGIN || x < ROPE_MARGIN || x > m.width - ROPE_MARGIN) return false;
     }
     return false;
+}
+
+// The hook of a rope shot standing on ground in a column, wound in from no further than a climb
+// takes.
+bool ropeHook(const TerrainMap& m, int c, int ground, int angle, uint8_t facing, double& hookX, double& hookY, double& length) {
+    const double longest = ROPE_SHORTEST + ROPE_CLIMB_FRAMES * m.walker.windStep;
+    return scanRope(m, middleOf(c) - HALF_BOX, ground - FEET, angle, facing, longest, hookX, hookY, length);
 }
 
 // How many frames a fall from rest takes to drop so far.
@@ -375,33 +396,18 @@ struct Flight {
 
 // The level's edges hold the box in; near its bottom nothing holds it up, and it falls out.
 void keepInside(const TerrainMap& m, Flight& f) {
-    if (f.b.x < LEFT_EDGE) f.b.x = LEFT_EDGE, f.b.vx = 0;
-    if (f.b.y < LEFT_EDGE) f.b.y = LEFT_EDGE, f.b.vy = 0;
+    if (f.b.x < NEAR_EDGE) f.b.x = NEAR_EDGE, f.b.vx = 0;
+    if (f.b.y < NEAR_EDGE) f.b.y = NEAR_EDGE, f.b.vy = 0;
     if (f.b.x > m.width - RIGHT_EDGE) f.b.x = m.width - RIGHT_EDGE, f.b.vx = 0;
     if (f.b.y >= m.height - DEADLY_DEPTH) f.out = true;
 }
 
-// The rope shot from the box along an aim, hooked on the first solid pixel as the rope flies.
+// The rope shot from the flying box along an aim.
 void shootRope(const TerrainMap& m, Flight& f, int angle, uint8_t facing) {
-    const AimPoint marker = aimPointOf(f.b.x, f.b.y, float(angle), facing == 1 ? -1.0 : 1.0, 100);
-    const double startX = f.b.x + 25, startY = f.b.y + 30;
-    const double dx = marker.x - startX, dy = marker.y - startY;
-    const double steps = std::max(std::abs(std::trunc(dx)), std::abs(std::trunc(dy)));
-    if (steps == 0) return;
-    double x = startX, y = startY;
-    for (int i = 1; i <= ROPE_STEPS; ++i) {
-        const int ix = int(x), iy = int(y);
-        x += dx / steps;
-        y += dy / steps;
-        if (solidAt(m, ix, iy)) {
-            f.attached = true;
-            f.hookX = ix - 25;
-            f.hookY = iy - 30;
-            f.length = std::hypot(x - startX, y - startY) + 10;
-            return;
-        }
-        if (y < ROPE_MARGIN || y > m.height - ROPE_MARGIN || x < ROPE_MARGIN || x > m.width - ROPE_MARGIN) return;
-    }
+    double pixelX = 0, pixelY = 0;
+    f.attached = scanRope(m, f.b.x, f.b.y, angle, facing, std::numeric_limits<double>::infinity(), pixelX, pixelY, f.length);
+    f.hookX = pixelX - ROPE_HOLD_X;
+    f.hookY = pixelY - ROPE_HOLD_Y;
 }
 
 // One frame: the keys (running, winding in, letting go), the damping, the move, the rope's pull,
@@ -480,11 +486,6 @@ int largestGroup(const TerrainMap& m) {
     std::vector<uint8_t> onStack(size_t(places), 0);
     std::vector<int> next(size_t(places), 0);   // the way out of each place looked at next
     int counter = 0, largest = 0;
-    const auto wayTo = [&m](int place, int i) {
-        const int ways = m.wayCount[size_t(place)];
-        return i < ways ? m.ways[size_t(place) * MAP_WAYS + size_t(i)].to
-                        : m.swings[size_t(place) * MAP_SWINGS + size_t(i - ways)].to;
-    };
     for (int root = 0; root < places; ++root) {
         if (!placeExists(m, root) || index[size_t(root)] >= 0) continue;
         calls.assign(1, root);
@@ -493,8 +494,8 @@ int largestGroup(const TerrainMap& m) {
         onStack[size_t(root)] = 1;
         while (!calls.empty()) {
             const int v = calls.back();
-            if (next[size_t(v)] < m.wayCount[size_t(v)] + m.swingCount[size_t(v)]) {
-                const int w = wayTo(v, next[size_t(v)]++);
+            if (next[size_t(v)] < waysOutOf(m, v)) {
+                const int w = wayOutOf(m, v, next[size_t(v)]++).to;
                 if (!placeExists(m, w)) continue;
                 if (index[size_t(w)] < 0) {
                     index[size_t(w)] = low[size_t(w)] = counter++;
@@ -526,9 +527,7 @@ int largestGroup(const TerrainMap& m) {
 // out of one another's reach, a few columns at a time.
 void flySwings(TerrainMap& m, int budget) {
     if (m.swingColumn < 0) {
-        int places = 0;
-        for (const int16_t y : m.floorY) places += y >= 0;
-        m.swingColumn = largestGroup(m) >= SWINGLESS_SHARE * places ? m.columns : 0;
+        m.swingColumn = largestGroup(m) >= SWINGLESS_SHARE * existingPlaces(m) ? m.columns : 0;
         return;
     }
     for (; m.swingColumn < m.columns && budget > 0; ++m.swingColumn, --budget) {
@@ -749,9 +748,7 @@ void findPits(const TerrainMap& m, Routes& r) {
     const size_t places = size_t(placeCount(m));
     r.inPit.assign(places, PIT_UNKNOWN);
     r.seen.assign(places, 0);
-    int existing = 0;
-    for (size_t place = 0; place < places; ++place) existing += m.floorY[place] >= 0;
-    const int limit = existing / PIT_SHARE;
+    const int limit = existingPlaces(m) / PIT_SHARE;
     for (size_t place = 0; place < places; ++place)
         if (m.floorY[place] >= 0) r.inPit[place] = pitOf(m, int(place), limit, r);
 }
