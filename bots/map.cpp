@@ -196,6 +196,15 @@ int pushOut(const TerrainMap& m, Body& b) {
     return furthest;
 }
 
+// The level's edges hold the box in and stop it; whether it is so near the bottom that nothing
+// holds it up, and it falls out.
+bool keepInside(const TerrainMap& m, Body& b) {
+    if (b.x < NEAR_EDGE) b.x = NEAR_EDGE, b.vx = 0;
+    if (b.y < NEAR_EDGE) b.y = NEAR_EDGE, b.vy = 0;
+    if (b.x > m.width - RIGHT_EDGE) b.x = m.width - RIGHT_EDGE, b.vx = 0;
+    return b.y >= m.height - DEADLY_DEPTH;
+}
+
 bool jumpGround(const TerrainMap& m, const Body& b) {
     for (const ScreenPoint& point : jumpGroundPoints)
         if (heldAt(m, int(b.x) + point.x, int(b.y) + point.y)) return true;
@@ -228,15 +237,12 @@ int flightLanding(const TerrainMap& m, int from, Way leap, double targetX, int& 
         else if (dx > WAY_FOOTING) b.vx = speed;
         else if (dx < -WAY_FOOTING) b.vx = -speed;
         b.vx /= RUN_DAMPING;
-        b.x = std::clamp(b.x + b.vx, double(NEAR_EDGE), double(m.width - RIGHT_EDGE));
+        b.x += b.vx;
         b.y += b.vy;
-        if (b.y < NEAR_EDGE) {
-            b.y = NEAR_EDGE;
-            b.vy = 0;
-        }
-        if (b.y >= m.height - DEADLY_DEPTH) return NO_PLACE;
+        if (keepInside(m, b)) return NO_PLACE;
         if (b.vy < FALLING_FASTEST) b.vy += FALL_GRAVITY;
         if (pushOut(m, b) > DEEPEST_PUSH) return NO_PLACE;
+        keepInside(m, b);
         if (holdsJump && b.y < m.height - JUMP_BOTTOM && jumpGround(m, b)) b.vy = -jump;
         else flown = flown || !onGround;
     }
@@ -394,14 +400,6 @@ struct Flight {
     double hookX = 0, hookY = 0, length = 0;
 };
 
-// The level's edges hold the box in; near its bottom nothing holds it up, and it falls out.
-void keepInside(const TerrainMap& m, Flight& f) {
-    if (f.b.x < NEAR_EDGE) f.b.x = NEAR_EDGE, f.b.vx = 0;
-    if (f.b.y < NEAR_EDGE) f.b.y = NEAR_EDGE, f.b.vy = 0;
-    if (f.b.x > m.width - RIGHT_EDGE) f.b.x = m.width - RIGHT_EDGE, f.b.vx = 0;
-    if (f.b.y >= m.height - DEADLY_DEPTH) f.out = true;
-}
-
 // The rope shot from the flying box along an aim.
 void shootRope(const TerrainMap& m, Flight& f, int angle, uint8_t facing) {
     double pixelX = 0, pixelY = 0;
@@ -421,7 +419,7 @@ void flyFrame(const TerrainMap& m, Flight& f, int dir, bool windIn, bool letGo) 
     b.vx /= RUN_DAMPING;
     b.x += b.vx;
     b.y += b.vy;
-    keepInside(m, f);
+    f.out = keepInside(m, b) || f.out;
     if (f.attached) {
         const double d = std::hypot(b.x - f.hookX, b.y - f.hookY);
         if (d > f.length) {
@@ -437,7 +435,7 @@ void flyFrame(const TerrainMap& m, Flight& f, int dir, bool windIn, bool letGo) 
     }
     if (b.vy < FALLING_FASTEST) b.vy += PLAYER_GRAVITY;
     if (!f.out) pushOut(m, b);
-    keepInside(m, f);
+    f.out = keepInside(m, b) || f.out;
 }
 
 // The swings up from a place that land on another the place's own ways do not lead to, the same
