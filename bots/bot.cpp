@@ -581,6 +581,17 @@ static bool clearingEdge(const Bot& b, int p) {
            notYetClearOfEdge(playerX[p] - placeBoxX(b.way.to), playerY[p] - placeBoxY(b.map, b.wayFrom), wayDirection(b));
 }
 
+// Falling toward where a planned jump or fall leads, near enough across to be steered onto before
+// the feet get down past its edge, which catches them a little short of it and a little below.
+static bool fallingOntoLanding(const Bot& b, int p) {
+    constexpr double EDGE_CATCH = 25;   // pixels
+    if (!leaping(b)) return false;
+    const double drop = placeBoxY(b.map, b.way.to) + EDGE_CATCH - playerY[p], v = playerVelY[p];
+    if (drop < 0) return false;
+    const double frames = (std::sqrt(v * v + 2 * PLAYER_GRAVITY * drop) - v) / PLAYER_GRAVITY;
+    return std::abs(placeBoxX(b.way.to) - playerX[p]) <= frames * b.map.walker.step + EDGE_CATCH;
+}
+
 // Where to steer for now. On the ground it finds its place on the path (or a new path when it
 // is off it, its goal has moved or the path is old); in the air or on the rope it keeps on.
 static void steer(Bot& b, int p, const Sight& s) {
@@ -1047,9 +1058,11 @@ static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
         hold(a, ACTION_JUMP);
     const bool unplanned = b.way.to == NO_PLACE;   // off the map's ways: up by a jump or the rope
     if (unplanned && onGround && dy < -60 && std::abs(b.wayX - playerX[p]) < 250) hold(a, ACTION_JUMP);
-    // Falling near the deadly bottom with no ground under it that the map knows of.
+    // Falling near the deadly bottom with no ground under it that the map knows of, nor a planned
+    // landing ahead.
     const bool sinking = !onGround && playerVelY[p] > 0 && playerY[p] > levelHeight - BOTTOM_ZONE &&
-                         (!mapBuilt(b.map) || placeUnder(b.map, playerX[p], playerY[p], BOTTOM_ZONE) == NO_PLACE);
+                         (!mapBuilt(b.map) || placeUnder(b.map, playerX[p], playerY[p], BOTTOM_ZONE) == NO_PLACE) &&
+                         !fallingOntoLanding(b, p);
     const bool outOfJump = unplanned && onGround && dy < -0.8 * jumpReach(p) && b.stuckFrames > STUCK_FRAMES / 4;
     if (sinking || outOfJump) {
         startRope(b, p, s, dir == 0 ? 1 : dir);

@@ -103,6 +103,39 @@ TEST_P(GapUnderASlab, TheRopeTakesTheBotAcross) {
 INSTANTIATE_TEST_SUITE_P(FarSides, GapUnderASlab,
                          ::testing::Combine(::testing::Values(40, 80), ::testing::Values(1u, 2u, 3u, 100000u)));
 
+// A gap down to the deadly bottom, its far side lower, all of it so near the bottom that a fall
+// there is feared; a slab above would hold a rope. The character who hardly jumps sees his
+// ammunition across the gap and leaps for it as the map flew the leap.
+class GapNearTheBottom : public BotFixture, public ::testing::WithParamInterface<uint32_t> {
+protected:
+    static constexpr int NEAR_Y = 700, FAR_Y = 820, GAP_LEFT = 400, GAP_RIGHT = 520;
+    void SetUp() override {
+        BotFixture::SetUp();
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, 0);
+        fillLevel(0, NEAR_Y, GAP_LEFT, FIXTURE_H);
+        fillLevel(GAP_RIGHT, FAR_Y, FIXTURE_W, FIXTURE_H);
+        fillLevel(300, NEAR_Y - 200, 700, NEAR_Y - 180);   // the slab
+        pistolRoundsAt(620, FAR_Y - 50);
+        startPoorJumper(300, NEAR_Y - 61, 1100, 40, GetParam());   // the opponent far out of sight
+    }
+    // Across, and down on the far side.
+    static bool across() { return playerX[1] > GAP_RIGHT - 20 && std::abs(playerY[1] + 61 - FAR_Y) < 5; }
+};
+
+// Falling onto the far side as planned, it keeps steering there: it does not take the fall for
+// one into the gap and shoot the rope.
+TEST_P(GapNearTheBottom, TheLeapLandsAcross) {
+    int frame = 0, roped = 0;
+    for (; frame < 300 && !across(); ++frame) {
+        playFrame();
+        roped += ropeAttached[1];
+        ASSERT_EQ(playerKills[1], 0) << "fell into the gap, frame " << frame;
+    }
+    EXPECT_TRUE(across()) << "at " << playerX[1] << ", " << playerY[1] << " after " << frame << " frames";
+    EXPECT_EQ(roped, 0);
+}
+INSTANTIATE_TEST_SUITE_P(LaunchTicks, GapNearTheBottom, ::testing::Values(1u, 2u, 3u, 100000u));
+
 }  // namespace
 
 namespace {
