@@ -126,8 +126,6 @@ struct Bot {
     int swingBackFrames = 0;            // frames it still walks back to the swing's start
     int swingInAir = 0;                 // frames of the swing off the ground, and wound in all the way
     int swingWound = 0;
-    Place ropedFrom;                    // where under a roof it first took the rope off the map's ways,
-    int ropesThere = 0;                 // and how often since from about there
     Place jammedAt;                     // where it has stood pressing on without moving,
     int jammedFrames = 0;               // for how long,
     int unjamFrames = 0;                // and how long it still walks back the other way
@@ -1033,49 +1031,6 @@ static bool jammed(Bot& b, int p, int dir) {
     return true;
 }
 
-// Ground the map knows of over the head, thick and near enough for the rope to hook: a roof with
-// nothing above it to be lifted onto from below.
-static bool underRoof(const Bot& b, int p) {
-    constexpr int HEAD = 10;                  // pixels down from the box's top: where it looks up from
-    constexpr int REACH = 200, THICK = 40;    // pixels up
-    const int x = int(middleX(p)), top = int(playerY[p]) + HEAD;
-    int y = top;
-    while (y > top - REACH && !knownSolid(b.map, x, y)) --y;
-    if (y <= top - REACH) return false;
-    for (int depth = 1; depth < THICK; ++depth)
-        if (!knownSolid(b.map, x, y - depth)) return false;
-    return true;
-}
-
-// Rope after rope off the map's ways from under a roof about where it took the first, none of them
-// from much higher up (it swings about under the roof): what it went for is out of reach from here.
-static bool ropesGetNowhere(Bot& b, int p) {
-    constexpr double ACROSS = 200, HIGHER = 40;   // pixels
-    constexpr int TRIES = 3;
-    if (!underRoof(b, p)) {
-        b.ropesThere = 0;
-        return false;
-    }
-    if (std::abs(playerX[p] - b.ropedFrom.x) > ACROSS || playerY[p] < b.ropedFrom.y - HIGHER) {
-        b.ropedFrom = {playerX[p], playerY[p]};
-        b.ropesThere = 0;
-    }
-    if (++b.ropesThere <= TRIES) return false;
-    b.ropesThere = 0;
-    return true;
-}
-
-// Up by the rope off the map's ways, unless ropes from here have got it nowhere: then it gives up
-// what it went for.
-static void ropeUp(Bot& b, int p, const Sight& s, int dir) {
-    if (!ropesGetNowhere(b, p)) {
-        startRope(b, p, s, dir == 0 ? 1 : dir);
-        return;
-    }
-    b.stuckFrames = 0;
-    b.restless = true;
-}
-
 static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     if (ropeAttached[p]) {   // a rope left hanging holds the bot where it is
         press(b, a, ACTION_ROPE);
@@ -1112,13 +1067,11 @@ static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
                          (!mapBuilt(b.map) || placeUnder(b.map, playerX[p], playerY[p], BOTTOM_ZONE) == NO_PLACE) &&
                          !fallingOntoLanding(b, p);
     const bool outOfJump = unplanned && onGround && dy < -0.8 * jumpReach(p) && b.stuckFrames > STUCK_FRAMES / 4;
-    if (sinking) {
+    if (sinking || outOfJump) {
         startRope(b, p, s, dir == 0 ? 1 : dir);
-    } else if (outOfJump) {
-        ropeUp(b, p, s, dir);
     } else if (b.stuckFrames > STUCK_FRAMES) {
         if (unplanned) {
-            ropeUp(b, p, s, dir);
+            startRope(b, p, s, dir == 0 ? 1 : dir);
         } else {
             failedWay(b, p);
             b.way = {NO_PLACE, Way::Walk, 0, 0, 0};   // not kept on with where no place is

@@ -136,31 +136,6 @@ TEST_P(GapNearTheBottom, TheLeapLandsAcross) {
 }
 INSTANTIATE_TEST_SUITE_P(LaunchTicks, GapNearTheBottom, ::testing::Values(1u, 2u, 3u, 100000u));
 
-// A closed cave under a thick roof, the opponent standing on the roof above the bot and in its
-// sight, with no way up to him: the bot does not spend its time hanging on the rope from the roof.
-class UnderARoof : public BotFixture, public ::testing::WithParamInterface<uint32_t> {
-protected:
-    static constexpr int FLOOR = 700, ROOF_TOP = 480, ROOF_BOTTOM = 560;
-    void SetUp() override {
-        BotFixture::SetUp();
-        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, 0);
-        floorAt(FLOOR);
-        fillLevel(0, ROOF_TOP, FIXTURE_W, ROOF_BOTTOM);
-        startPoorJumper(600, FLOOR - 61, 620, ROOF_TOP - 61, GetParam());
-    }
-};
-
-TEST_P(UnderARoof, TheBotDoesNotHangFromIt) {
-    constexpr int FRAMES = 1200;
-    int roped = 0;
-    for (int frame = 0; frame < FRAMES; ++frame) {
-        playFrame();
-        roped += ropeAttached[1];
-    }
-    EXPECT_LT(roped, FRAMES / 6);
-}
-INSTANTIATE_TEST_SUITE_P(LaunchTicks, UnderARoof, ::testing::Values(1u, 2u, 3u, 100000u));
-
 }  // namespace
 
 namespace {
