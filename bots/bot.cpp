@@ -490,7 +490,8 @@ static bool staleSwingOnPath(Bot& b) {
         if (!w || w->way != Way::Swing) continue;
         int frames = 0;
         const int from = b.path[i];
-        if (swingLanding(b.map, placeBoxX(from), placeBoxY(b.map, from), 0, 0, w->ropeAngle, w->ropeFacing, frames) == w->to) continue;
+        if (swingLanding(b.map, placeBoxX(from), placeBoxY(b.map, from), 0, 0, w->ropeAngle, w->ropeFacing, w->letGo, frames) == w->to)
+            continue;
         forgetSwing(b.map, from, w->to);
         return true;
     }
@@ -956,8 +957,8 @@ static bool onSwingStart(Bot& b, int p, BotActions& a) {
 static void aimSwing(Bot& b, int p, BotActions& a) {
     const bool ready = onSwingStart(b, p, a);
     if (ready && !b.swingFlown) {
-        const int angle = swingAngleTo(b.map, playerX[p], playerY[p], playerVelX[p], playerVelY[p], b.ropeFacing, b.way.to,
-                                       int(b.ropeAngle));
+        const int angle = swingAngleTo(b.map, playerX[p], playerY[p], playerVelX[p], playerVelY[p], b.ropeFacing, b.way.letGo,
+                                       b.way.to, int(b.ropeAngle));
         if (angle == 0) {
             forgetSwing(b.map, b.wayFrom, b.way.to);
             failedWay(b, p);
@@ -979,21 +980,32 @@ static void aimSwing(Bot& b, int p, BotActions& a) {
     }
 }
 
+static void swingDone(Bot& b) {
+    b.move = Move::Walk;
+    b.stuckFrames = 0;
+    b.failures = 0;
+}
+
+// A swing held for a count of frames falls, once let go, with no key held till it lands, as the
+// map flew it.
 static void swing(Bot& b, int p, BotActions& a) {
+    const bool onGround = feetOnKnownGround(b.map, playerX[p], playerY[p]);
+    const int letGo = b.way.letGo;
+    if (letGo > 0 && b.moveFrames > letGo) {
+        if ((onGround && playerVelY[p] <= PLAYER_GRAVITY) || b.moveFrames > letGo + SWING_SETTLE_FRAMES) swingDone(b);
+        return;
+    }
     if (!ropeAttached[p]) {   // the shot hooked nothing
         failedWay(b, p);
         return;
     }
-    const bool onGround = feetOnKnownGround(b.map, playerX[p], playerY[p]);
     b.swingInAir += !onGround;
     b.swingWound = ropeLength[p] <= ROPE_WOUND_IN ? b.swingWound + 1 : 0;
     hold(a, ACTION_UP);
     hold(a, b.ropeFacing == 1 ? ACTION_LEFT : ACTION_RIGHT);
-    if (!swingLetsGo(b.moveFrames, onGround, b.swingInAir, b.swingWound)) return;
+    if (!swingLetsGo(letGo, b.moveFrames, onGround, b.swingInAir, b.swingWound)) return;
     press(b, a, ACTION_ROPE);
-    b.move = Move::Walk;
-    b.stuckFrames = 0;
-    b.failures = 0;
+    if (letGo == 0) swingDone(b);
 }
 
 // Pressing on and jumping without moving at all, it is wedged (between icicles, say): it walks
