@@ -926,8 +926,9 @@ static void startSwing(Bot& b) {
     b.swingBackFrames = 0;
 }
 
-// Standing still, it faces the way on the middle of the way's start. Too far on, it walks back
-// for as long as makes the one step that turns it round again end there.
+// Standing still, it faces the way on the middle of the way's start (pushed out of a wall beside
+// it, as the map's flight is). Too far on, it walks back for as long as makes the one step that
+// turns it round again end there.
 static bool onSwingStart(Bot& b, int p, BotActions& a) {
     constexpr double STILL = 0.5;    // pixels a frame across
     constexpr double FOOTING = 6;    // pixels from the middle of the place
@@ -939,7 +940,7 @@ static bool onSwingStart(Bot& b, int p, BotActions& a) {
         return false;
     }
     if (std::abs(playerVelX[p]) >= STILL || !feetOnKnownGround(b.map, playerX[p], playerY[p])) return false;
-    const double on = (playerX[p] - placeBoxX(b.wayFrom)) * (b.ropeFacing == 1 ? -1 : 1);
+    const double on = (playerX[p] - takeoffX(b.map, b.wayFrom)) * (b.ropeFacing == 1 ? -1 : 1);
     const bool facing = playerFacing[p] == b.ropeFacing;
     if (facing && std::abs(on) <= FOOTING) return true;
     if (facing && on > FOOTING) {
@@ -952,19 +953,20 @@ static bool onSwingStart(Bot& b, int p, BotActions& a) {
 }
 
 // On the start it flies the swing again from just where it stands (the ground may have changed
-// since, and a swing is quick to land elsewhere), and aims where that lands on the way's end. A
-// swing that lands there at no aim, or that it cannot get to stand for, is no way any more.
+// since, and a swing is quick to land elsewhere), and aims, and holds on for, where that lands on
+// the way's end. A swing that lands there at no aim, or that it cannot get to stand for, is no way
+// any more.
 static void aimSwing(Bot& b, int p, BotActions& a) {
     const bool ready = onSwingStart(b, p, a);
     if (ready && !b.swingFlown) {
-        const int angle = swingAngleTo(b.map, playerX[p], playerY[p], playerVelX[p], playerVelY[p], b.ropeFacing, b.way.letGo,
-                                       b.way.to, int(b.ropeAngle));
-        if (angle == 0) {
+        int angle = int(b.ropeAngle), letGo = b.way.letGo;
+        if (!swingAimTo(b.map, playerX[p], playerY[p], playerVelX[p], playerVelY[p], b.ropeFacing, b.way.to, angle, letGo)) {
             forgetSwing(b.map, b.wayFrom, b.way.to);
             failedWay(b, p);
             return;
         }
         b.ropeAngle = float(angle);
+        b.way.letGo = int16_t(letGo);
         b.swingFlown = true;
     }
     aimToward(p, b.ropeAngle, a);

@@ -730,13 +730,26 @@ int swingLanding(const TerrainMap& m, double boxX, double boxY, double velX, dou
     return NO_PLACE;
 }
 
-int swingAngleTo(const TerrainMap& m, double boxX, double boxY, double velX, double velY, uint8_t facing, int letGo, int to,
-                 int first) {
-    int frames = 0;
-    if (swingLanding(m, boxX, boxY, velX, velY, first, facing, letGo, frames) == to) return first;
-    for (const int angle : SWING_ANGLES)
-        if (angle != first && swingLanding(m, boxX, boxY, velX, velY, angle, facing, letGo, frames) == to) return angle;
-    return 0;
+bool swingAimTo(const TerrainMap& m, double boxX, double boxY, double velX, double velY, uint8_t facing, int to, int& angle,
+                int& letGo) {
+    const int first = angle, held = letGo;
+    const auto landsOn = [&](int tryAngle, int tryLetGo) {
+        int frames = 0;
+        if (swingLanding(m, boxX, boxY, velX, velY, tryAngle, facing, tryLetGo, frames) != to) return false;
+        angle = tryAngle;
+        letGo = tryLetGo;
+        return true;
+    };
+    if (landsOn(first, held)) return true;
+    for (const int other : SWING_ANGLES)
+        if (other != first && landsOn(other, held)) return true;
+    if (held == 0) return false;
+    for (const int near : {held - SWING_HOLD_STEP, held + SWING_HOLD_STEP}) {
+        if (near <= 0 || near > SWING_HOLD_FRAMES) continue;
+        for (const int other : SWING_ANGLES)
+            if (landsOn(other, near)) return true;
+    }
+    return false;
 }
 
 int placeCount(const TerrainMap& m) { return m.columns * MAP_FLOORS; }

@@ -109,10 +109,11 @@ bool swingLetsGo(int letGo, int frames, bool onGround, int framesInAir, int woun
 // a place. Let go, no key is held till it lands.
 int swingLanding(const TerrainMap& m, double boxX, double boxY, double velX, double velY, int angle, uint8_t facing,
                  int letGo, int& frames);
-// The aim (first, else another a swing is looked for at) whose swing from there, let go as letGo
-// says, lands on the place to; 0 when none does.
-int swingAngleTo(const TerrainMap& m, double boxX, double boxY, double velX, double velY, uint8_t facing, int letGo, int to,
-                 int first);
+// The aim and let-go whose swing from there lands on the place to: those given first, else the
+// other aims a swing is looked for at, and for a swing held for a count of frames, the counts next
+// to it too. False when none does.
+bool swingAimTo(const TerrainMap& m, double boxX, double boxY, double velX, double velY, uint8_t facing, int to, int& angle,
+                int& letGo);
 
 int placeCount(const TerrainMap& m);
 bool placeExists(const TerrainMap& m, int place);
