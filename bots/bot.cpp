@@ -126,6 +126,8 @@ struct Bot {
     int swingBackFrames = 0;            // frames it still walks back to the swing's start
     int swingInAir = 0;                 // frames of the swing off the ground, and wound in all the way
     int swingWound = 0;
+    bool swingFalling = false;          // let go of a held swing, and for how many frames
+    int swingFallFrames = 0;
     Place jammedAt;                     // where it has stood pressing on without moving,
     int jammedFrames = 0;               // for how long,
     int unjamFrames = 0;                // and how long it still walks back the other way
@@ -975,7 +977,8 @@ static void aimSwing(Bot& b, int p, BotActions& a) {
         press(b, a, ACTION_ROPE);
         b.move = Move::Swing;
         b.moveFrames = 0;
-        b.swingInAir = b.swingWound = 0;
+        b.swingInAir = b.swingWound = b.swingFallFrames = 0;
+        b.swingFalling = false;
     } else if (b.moveFrames > ROPE_AIM_FRAMES) {
         forgetSwing(b.map, b.wayFrom, b.way.to);
         failedWay(b, p);
@@ -988,13 +991,27 @@ static void swingDone(Bot& b) {
     b.failures = 0;
 }
 
-// A swing held for a count of frames falls, once let go, with no key held till it lands, as the
-// map flew it.
+// A swing held for a count of frames is let go near that count, once the fall from where it hangs
+// now lands on the way's end (a shot or a crater may have thrown it off the flight); past that,
+// once the fall lands anywhere, or after a while whatever.
+static bool heldSwingLetsGo(const Bot& b, int p) {
+    constexpr int SLACK = 20;         // frames either side of the count
+    constexpr int LONGEST = 100;      // frames past the count it may still hang on
+    const int letGo = b.way.letGo, frames = b.moveFrames;
+    if (frames < letGo - SLACK) return false;
+    if (frames > letGo + LONGEST) return true;
+    const int at = swingLetGoLanding(b.map, playerX[p], playerY[p], playerVelX[p], playerVelY[p], ropeHookX[p], ropeHookY[p],
+                                     ropeLength[p], b.ropeFacing);
+    return at == b.way.to || (frames > letGo + SLACK && at != NO_PLACE);
+}
+
+// Let go of, a swing held for a count of frames falls with no key held till it lands, as the map
+// flew it.
 static void swing(Bot& b, int p, BotActions& a) {
     const bool onGround = feetOnKnownGround(b.map, playerX[p], playerY[p]);
-    const int letGo = b.way.letGo;
-    if (letGo > 0 && b.moveFrames > letGo) {
-        if ((onGround && playerVelY[p] <= PLAYER_GRAVITY) || b.moveFrames > letGo + SWING_SETTLE_FRAMES) swingDone(b);
+    const bool held = b.way.letGo > 0;
+    if (b.swingFalling) {
+        if ((onGround && playerVelY[p] <= PLAYER_GRAVITY) || ++b.swingFallFrames > SWING_SETTLE_FRAMES) swingDone(b);
         return;
     }
     if (!ropeAttached[p]) {   // the shot hooked nothing
@@ -1005,9 +1022,10 @@ static void swing(Bot& b, int p, BotActions& a) {
     b.swingWound = ropeLength[p] <= ROPE_WOUND_IN ? b.swingWound + 1 : 0;
     hold(a, ACTION_UP);
     hold(a, b.ropeFacing == 1 ? ACTION_LEFT : ACTION_RIGHT);
-    if (!swingLetsGo(letGo, b.moveFrames, onGround, b.swingInAir, b.swingWound)) return;
+    if (held ? !heldSwingLetsGo(b, p) : !swingLetsGo(0, b.moveFrames, onGround, b.swingInAir, b.swingWound)) return;
     press(b, a, ACTION_ROPE);
-    if (letGo == 0) swingDone(b);
+    if (held) b.swingFalling = true;
+    else swingDone(b);
 }
 
 // Pressing on and jumping without moving at all, it is wedged (between icicles, say): it walks

@@ -730,6 +730,13 @@ int swingLanding(const TerrainMap& m, double boxX, double boxY, double velX, dou
     return NO_PLACE;
 }
 
+int swingLetGoLanding(const TerrainMap& m, double boxX, double boxY, double velX, double velY, double hookX, double hookY,
+                      double length, uint8_t facing) {
+    Flight f{{boxX, boxY, velX, velY}, true, false, hookX, hookY, length};
+    int frames = 0;
+    return letGoLanding(m, f, facing == 1 ? -1 : 1, frames);
+}
+
 bool swingAimTo(const TerrainMap& m, double boxX, double boxY, double velX, double velY, uint8_t facing, int to, int& angle,
                 int& letGo) {
     const int first = angle, held = letGo;

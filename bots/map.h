@@ -109,6 +109,11 @@ bool swingLetsGo(int letGo, int frames, bool onGround, int framesInAir, int woun
 // a place. Let go, no key is held till it lands.
 int swingLanding(const TerrainMap& m, double boxX, double boxY, double velX, double velY, int angle, uint8_t facing,
                  int letGo, int& frames);
+// Where a swing let go of now comes to rest: the box at (boxX, boxY) moving at (velX, velY), on a
+// rope of that length from a hook at (hookX, hookY) (the box's corner hanging there), running on
+// toward facing as it lets go. NO_PLACE when it falls out or rests nowhere the map has a place.
+int swingLetGoLanding(const TerrainMap& m, double boxX, double boxY, double velX, double velY, double hookX, double hookY,
+                      double length, uint8_t facing);
 // The aim and let-go whose swing from there lands on the place to: those given first, else the
 // other aims a swing is looked for at, and for a swing held for a count of frames, the counts next
 // to it too. False when none does.

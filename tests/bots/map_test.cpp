@@ -346,9 +346,9 @@ TEST_F(TerrainMapTest, ASwingOverAGapOntoAHigherCap) {
 
 // A block across a wide gap, 60 higher than the cap the player stands on, with a head on its far
 // end: the rope shot level hooks the head's face, and wound in he is dragged off the cap, across
-// and up onto the block. For the player who winds in slowly that takes longer than a swing hangs
-// on till it lands, which lets go over the gap: held on for a count of frames, it lets go on the
-// block. Without the head there is nothing to hook.
+// and up onto the block. For the player who winds in slowly that takes longer than a swing let go
+// on landing may hang on, and let go then he drops into the gap: held on for a count of frames, he
+// lets go on the block. Without the head there is nothing to hook.
 TEST_F(TerrainMapTest, ASwingHeldOnLongerOntoABlockFarAcross) {
     constexpr int CAP = 500, BLOCK = 440;
     struct Case {
