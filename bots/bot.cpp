@@ -993,17 +993,18 @@ static void swingDone(Bot& b) {
 
 // A swing held for a count of frames is let go near that count, once the fall from where it hangs
 // now lands on the way's end (a shot or a crater may have thrown it off the flight); past that,
-// once the fall lands anywhere, or after a while whatever. With an opponent noticed it lets go as
-// soon as the fall lands anywhere: hanging there it can neither shoot nor dodge.
+// once the fall lands anywhere, or after a while whatever. Shot at by an opponent it has noticed,
+// it lets go as soon as the fall lands anywhere: hanging there it can neither shoot nor dodge.
 static bool heldSwingLetsGo(const Bot& b, int p) {
     constexpr int SLACK = 20;         // frames either side of the count
     constexpr int LONGEST = 100;      // frames past the count it may still hang on
     const int letGo = b.way.letGo, frames = b.moveFrames;
-    if (frames < letGo - SLACK && b.target == 0) return false;
+    const bool underFire = b.target != 0 && !bold(b);
+    if (frames < letGo - SLACK && !underFire) return false;
     if (frames > letGo + LONGEST) return true;
     const int at = swingLetGoLanding(b.map, playerX[p], playerY[p], playerVelX[p], playerVelY[p], ropeHookX[p], ropeHookY[p],
                                      ropeLength[p], b.ropeFacing);
-    const bool anywhere = frames > letGo + SLACK || b.target != 0;
+    const bool anywhere = frames > letGo + SLACK || underFire;
     return (at == b.way.to && frames >= letGo - SLACK) || (anywhere && at != NO_PLACE);
 }
 
