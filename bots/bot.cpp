@@ -1005,7 +1005,7 @@ static bool heldSwingLetsGo(const Bot& b, int p) {
     const int at = swingLetGoLanding(b.map, playerX[p], playerY[p], playerVelX[p], playerVelY[p], ropeHookX[p], ropeHookY[p],
                                      ropeLength[p], b.ropeFacing);
     const bool anywhere = frames > letGo + SLACK || underFire;
-    return (at == b.way.to && frames >= letGo - SLACK) || (anywhere && at != NO_PLACE);
+    return at == b.way.to || (anywhere && at != NO_PLACE);
 }
 
 // Let go of, a swing held for a count of frames falls with no key held till it lands, as the map
