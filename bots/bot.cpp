@@ -442,12 +442,14 @@ static bool armed(int p) {
 }
 
 // Whether the rounds it has, all hitting, would take less health than enough (a few opponents
-// have): then it goes out of its way for more.
+// have): then it goes out of its way for more. A weapon that takes several rounds a pull has
+// as many pulls left as its rounds make.
 static bool wantsRounds(int p, double enough) {
     constexpr double AT = 80;
     double worth = 0;
     for (int slot = 1; slot <= WEAPON_SLOTS; ++slot)
-        if (roundsOf(p, slot) > 0) worth += roundsOf(p, slot) * pullWorth(p, slot, AT, true);
+        if (roundsOf(p, slot) > 0)
+            worth += double(roundsOf(p, slot)) / roundsPerPull(weaponKindOf(p, slot)) * pullWorth(p, slot, AT, true);
     return worth < enough;
 }
 
@@ -736,7 +738,8 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
     if (!danger.near && b.restless) {   // what it went for is out of reach from here, for a while
         b.restless = false;
         giveUp(b, b.goalX, b.goalY);
-        if (b.target && !b.aimFound) giveUp(b, playerX[b.target], playerY[b.target]);
+        // Without rounds it got nowhere on its way to them, not to him: armed again, it fights him there.
+        if (b.target && !b.aimFound && armed(p)) giveUp(b, playerX[b.target], playerY[b.target]);
         exploreSomewhere(b, p);
     }
 }
@@ -1231,13 +1234,16 @@ static double leastShotValue(const Bot& b, int p, int slot) {
 }
 
 // A few more angles of the sweep: the shot worth the most, a shot needing a long turn of the
-// aim counted down for the time the turn takes.
+// aim counted down for the time the turn takes. A weapon without rounds has no shot; with the one
+// in hand dry, the sweep is of the one it changes to.
 static void sweepAims(Bot& b, int p, const Sight& s, uint8_t facing) {
-    const int slot = b.sweepSlot != 0 && roundsOf(p, b.sweepSlot) > 0 ? b.sweepSlot : playerWeaponSlot[p];
+    const int hand = playerWeaponSlot[p];
+    const int slot = b.sweepSlot != 0 && roundsOf(p, b.sweepSlot) > 0 ? b.sweepSlot : roundsOf(p, hand) > 0 ? hand : b.wantedSlot;
     const double least = leastShotValue(b, p, slot);
+    const bool loaded = roundsOf(p, slot) > 0;
     for (int n = 0; n < ANGLES_PER_FRAME; ++n) {
         const float angle = float(10 + 5 * b.sweep);
-        const double value = shotValue(s, p, slot, angle, facing, b.target, bold(b));
+        const double value = loaded ? shotValue(s, p, slot, angle, facing, b.target, bold(b)) : 0;
         const double score = value / (1 + std::abs(angle - playerAimAngle[p]) / AIM_TURN_DEGREES);
         if (value >= least && score > b.sweepScore) {
             b.sweepScore = score;

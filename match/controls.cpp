@@ -45,6 +45,12 @@ int projectilesPerPull(int kind) {
     return 1;
 }
 
+int roundsPerPull(int kind) {
+    for (const MultiShot& shot : multiShots)
+        if (shot.kind == kind && shot.eachCounts) return 1 + shot.extraShots;
+    return 1;
+}
+
 static void fire(int p) {
     const int slot = playerWeaponSlot[p];
     const int entry = weaponEntry(p, slot);

@@ -65,6 +65,8 @@ constexpr double ROPE_WIND_SHARE = 0.7;
 void runControls();
 // How many projectiles one pull of the trigger throws for a weapon kind.
 int projectilesPerPull(int kind);
+// How many rounds one pull of the trigger takes for a weapon kind.
+int roundsPerPull(int kind);
 int controlsTurn();                      // the player whose turn of the controls pass runs, 0 between passes
 // The pass goes on after player's end tests returned 0, as it does when a match launched from
 // them has come back (a replay of such a match takes up the pass where its recording did).

@@ -314,6 +314,32 @@ TEST_F(FlatGround, JumpsOverAShotComingAtIt) {
     SetUp();
 }
 
+// The opponent standing in reach on the same ground: with rounds in hand the bot finds a shot at
+// him; with none in any weapon it finds none, however the weapon in hand would throw one.
+TEST_F(FlatGround, FindsNoShotWithADryWeapon) {
+    struct Case { const char* what; int32_t pistolRounds; bool finds; };
+    const Case cases[] = {{"pistol rounds", 20, true}, {"no rounds", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        playerCharacter[1] = 4;
+        playerCharacter[2] = 3;   // the toughest: he outlives the test
+        setPlayerCount(2);
+        place(2, 520, GROUND_Y - 60);
+        emptyRounds(1);
+        ammo(1, ammoIndexOf(1, 1)) = c.pistolRounds;
+        makeComputerPlayer(1);
+        int framesWithAShot = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            playFrame();
+            framesWithAShot += botFightState(1).shotFound;
+        }
+        EXPECT_EQ(framesWithAShot > 0, c.finds) << framesWithAShot << " frames with a shot";
+        TearDown();
+    }
+    SetUp();
+}
+
 // Its own rounds dropped in sight behind it while it walks off to look for the opponent: short
 // of rounds the bot turns back for them; with plenty and its health full it keeps on looking.
 TEST_F(FlatGround, TurnsBackForRoundsOnlyWhenShortOfThem) {
@@ -328,6 +354,32 @@ TEST_F(FlatGround, TurnsBackForRoundsOnlyWhenShortOfThem) {
         const double walked = playerX[1] - 600;
         ASSERT_GT(std::abs(walked), 40) << "it set off";
         dropStones(1, playerX[1] + (walked > 0 ? -110 : 180));
+        for (int frame = 0; frame < 150 && itemKind[1] != 0; ++frame) playFrame();
+        EXPECT_EQ(itemKind[1] == 0, c.takesThem) << "the bot at " << playerX[1];
+        TearDown();
+    }
+    SetUp();
+}
+
+// The fourth character with rounds for his minigun only, its pistol rounds dropped in sight
+// behind him while he walks off: each pull of the minigun takes twelve rounds, so a hundred and
+// twenty of them are few and he turns back for more; with six thousand he keeps on looking.
+TEST_F(FlatGround, CountsTheMinigunsRoundsByThePull) {
+    struct Case { const char* what; int32_t minigunRounds; bool takesThem; };
+    const Case cases[] = {{"ten pulls' worth", 120, true}, {"five hundred pulls' worth", 6000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        playerCharacter[1] = 4;
+        setPlayerCount(2);
+        place(1, 600, GROUND_Y - 60);
+        emptyRounds(1);
+        ammo(1, ammoIndexOf(1, 2)) = c.minigunRounds;
+        makeComputerPlayer(1);
+        for (int frame = 0; frame < 60; ++frame) playFrame();
+        const double walked = playerX[1] - 600;
+        ASSERT_GT(std::abs(walked), 40) << "it set off";
+        pistolRoundsAt(playerX[1] + (walked > 0 ? -110 : 180), GROUND_Y - 50);
         for (int frame = 0; frame < 150 && itemKind[1] != 0; ++frame) playFrame();
         EXPECT_EQ(itemKind[1] == 0, c.takesThem) << "the bot at " << playerX[1];
         TearDown();

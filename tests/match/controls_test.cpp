@@ -81,6 +81,23 @@ TEST_F(ControlsTest, ShotgunFiresFortyForOneRound) {
     EXPECT_EQ(ammo(1, 23), 0);
 }
 
+// What one pull takes from the counter is what roundsPerPull tells, for a weapon that throws one
+// shot, one that throws many for a round, and one whose every shot takes a round.
+TEST_F(ControlsTest, RoundsPerPullIsWhatAPullTakes) {
+    struct Case { const char* what; int slot, ammoIndex; ProjectileKind kind; int32_t rounds; };
+    const Case cases[] = {{"pistol", 1, 19, KIND_PISTOL, 1}, {"shotgun", 5, 23, KIND_SHOTGUN, 1},
+                          {"minigun", 2, 20, KIND_MINIGUN, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        giveWeapon(1, 4, c.slot, 30);
+        playerFireCooldown[1] = 0;
+        press(keyFire[1]);
+        runControls();
+        EXPECT_EQ(30 - ammo(1, c.ammoIndex), c.rounds);
+        EXPECT_EQ(roundsPerPull(c.kind), c.rounds);
+    }
+}
+
 TEST_F(ControlsTest, AFullPoolStillTakesTheRound) {
     giveWeapon(1, 1, 1, 30);
     fillPool(13);
