@@ -126,6 +126,8 @@ struct Bot {
     int swingBackFrames = 0;            // frames it still walks back to the swing's start
     int swingInAir = 0;                 // frames of the swing off the ground, and wound in all the way
     int swingWound = 0;
+    bool swingFalling = false;          // let go of a held swing, and for how many frames
+    int swingFallFrames = 0;
     Place jammedAt;                     // where it has stood pressing on without moving,
     int jammedFrames = 0;               // for how long,
     int unjamFrames = 0;                // and how long it still walks back the other way
@@ -492,7 +494,8 @@ static bool staleSwingOnPath(Bot& b) {
         if (!w || w->way != Way::Swing) continue;
         int frames = 0;
         const int from = b.path[i];
-        if (swingLanding(b.map, placeBoxX(from), placeBoxY(b.map, from), 0, 0, w->ropeAngle, w->ropeFacing, frames) == w->to) continue;
+        if (swingLanding(b.map, placeBoxX(from), placeBoxY(b.map, from), 0, 0, w->ropeAngle, w->ropeFacing, w->letGo, frames) == w->to)
+            continue;
         forgetSwing(b.map, from, w->to);
         return true;
     }
@@ -939,8 +942,9 @@ static void startSwing(Bot& b) {
     b.swingBackFrames = 0;
 }
 
-// Standing still, it faces the way on the middle of the way's start. Too far on, it walks back
-// for as long as makes the one step that turns it round again end there.
+// Standing still, it faces the way on the middle of the way's start (pushed out of a wall beside
+// it, as the map's flight is). Too far on, it walks back for as long as makes the one step that
+// turns it round again end there.
 static bool onSwingStart(Bot& b, int p, BotActions& a) {
     constexpr double STILL = 0.5;    // pixels a frame across
     constexpr double FOOTING = 6;    // pixels from the middle of the place
@@ -952,7 +956,7 @@ static bool onSwingStart(Bot& b, int p, BotActions& a) {
         return false;
     }
     if (std::abs(playerVelX[p]) >= STILL || !feetOnKnownGround(b.map, playerX[p], playerY[p])) return false;
-    const double on = (playerX[p] - placeBoxX(b.wayFrom)) * (b.ropeFacing == 1 ? -1 : 1);
+    const double on = (playerX[p] - takeoffX(b.map, b.wayFrom)) * (b.ropeFacing == 1 ? -1 : 1);
     const bool facing = playerFacing[p] == b.ropeFacing;
     if (facing && std::abs(on) <= FOOTING) return true;
     if (facing && on > FOOTING) {
@@ -965,19 +969,20 @@ static bool onSwingStart(Bot& b, int p, BotActions& a) {
 }
 
 // On the start it flies the swing again from just where it stands (the ground may have changed
-// since, and a swing is quick to land elsewhere), and aims where that lands on the way's end. A
-// swing that lands there at no aim, or that it cannot get to stand for, is no way any more.
+// since, and a swing is quick to land elsewhere), and aims, and holds on for, where that lands on
+// the way's end. A swing that lands there at no aim, or that it cannot get to stand for, is no way
+// any more.
 static void aimSwing(Bot& b, int p, BotActions& a) {
     const bool ready = onSwingStart(b, p, a);
     if (ready && !b.swingFlown) {
-        const int angle = swingAngleTo(b.map, playerX[p], playerY[p], playerVelX[p], playerVelY[p], b.ropeFacing, b.way.to,
-                                       int(b.ropeAngle));
-        if (angle == 0) {
+        int angle = int(b.ropeAngle), letGo = b.way.letGo;
+        if (!swingAimTo(b.map, playerX[p], playerY[p], playerVelX[p], playerVelY[p], b.ropeFacing, b.way.to, angle, letGo)) {
             forgetSwing(b.map, b.wayFrom, b.way.to);
             failedWay(b, p);
             return;
         }
         b.ropeAngle = float(angle);
+        b.way.letGo = int16_t(letGo);
         b.swingFlown = true;
     }
     aimToward(p, b.ropeAngle, a);
@@ -986,28 +991,58 @@ static void aimSwing(Bot& b, int p, BotActions& a) {
         press(b, a, ACTION_ROPE);
         b.move = Move::Swing;
         b.moveFrames = 0;
-        b.swingInAir = b.swingWound = 0;
+        b.swingInAir = b.swingWound = b.swingFallFrames = 0;
+        b.swingFalling = false;
     } else if (b.moveFrames > ROPE_AIM_FRAMES) {
         forgetSwing(b.map, b.wayFrom, b.way.to);
         failedWay(b, p);
     }
 }
 
+static void swingDone(Bot& b) {
+    b.move = Move::Walk;
+    b.stuckFrames = 0;
+    b.failures = 0;
+}
+
+// A swing held for a count of frames is let go near that count, once the fall from where it hangs
+// now lands on the way's end (a shot or a crater may have thrown it off the flight); past that,
+// once the fall lands anywhere, or after a while whatever. Shot at by an opponent it has noticed,
+// it lets go as soon as the fall lands anywhere: hanging there it can neither shoot nor dodge.
+static bool heldSwingLetsGo(const Bot& b, int p) {
+    constexpr int SLACK = 20;         // frames either side of the count
+    constexpr int LONGEST = 100;      // frames past the count it may still hang on
+    const int letGo = b.way.letGo, frames = b.moveFrames;
+    const bool underFire = b.target != 0 && !bold(b);
+    if (frames < letGo - SLACK && !underFire) return false;
+    if (frames > letGo + LONGEST) return true;
+    const int at = swingLetGoLanding(b.map, playerX[p], playerY[p], playerVelX[p], playerVelY[p], ropeHookX[p], ropeHookY[p],
+                                     ropeLength[p], b.ropeFacing);
+    const bool anywhere = frames > letGo + SLACK || underFire;
+    return at == b.way.to || (anywhere && at != NO_PLACE);
+}
+
+// Let go of, a swing held for a count of frames falls with no key held till it lands, as the map
+// flew it.
 static void swing(Bot& b, int p, BotActions& a) {
+    const bool onGround = feetOnKnownGround(b.map, playerX[p], playerY[p]);
+    const bool held = b.way.letGo > 0;
+    if (b.swingFalling) {
+        if ((onGround && playerVelY[p] <= PLAYER_GRAVITY) || ++b.swingFallFrames > SWING_SETTLE_FRAMES) swingDone(b);
+        return;
+    }
     if (!ropeAttached[p]) {   // the shot hooked nothing
         failedWay(b, p);
         return;
     }
-    const bool onGround = feetOnKnownGround(b.map, playerX[p], playerY[p]);
     b.swingInAir += !onGround;
     b.swingWound = ropeLength[p] <= ROPE_WOUND_IN ? b.swingWound + 1 : 0;
     hold(a, ACTION_UP);
     hold(a, b.ropeFacing == 1 ? ACTION_LEFT : ACTION_RIGHT);
-    if (!swingLetsGo(b.moveFrames, onGround, b.swingInAir, b.swingWound)) return;
+    if (held ? !heldSwingLetsGo(b, p) : !swingLetsGo(0, b.moveFrames, onGround, b.swingInAir, b.swingWound)) return;
     press(b, a, ACTION_ROPE);
-    b.move = Move::Walk;
-    b.stuckFrames = 0;
-    b.failures = 0;
+    if (held) b.swingFalling = true;
+    else swingDone(b);
 }
 
 // Pressing on and jumping without moving at all, it is wedged (between icicles, say): it walks

@@ -52,14 +52,17 @@ constexpr int PIT_ROOF = 200;         // most of them under ground this near abo
                                       // there lifts it nowhere), is in a pit
 constexpr double FALL_GRAVITY = PLAYER_GRAVITY;
 constexpr int SWING_ANGLES[] = {90, 100, 110, 120, 130, 140, 150, 160, 170};
-constexpr int SWING_FRAMES = 200;         // hanging no longer than this
+constexpr int SWING_FRAMES = 200;         // hanging no longer than this, let go once it lands,
+constexpr int SWING_HOLD_FRAMES = 400;    // and than this, let go after a count of frames
+constexpr int SWING_HOLD_STEP = 20;       // the counts tried
 constexpr int SWING_AIR_FRAMES = 8;       // ground touched after this long off it is a landing
 constexpr int SWING_WOUND_FRAMES = 20;    // wound in all the way this long, it lets go
-constexpr int SWING_SETTLE_FRAMES = 80;   // let go, it comes to rest within this
 constexpr int SWING_STAND_FRAMES = 2;     // a box put on a place is pushed out of the ground in this
 constexpr int SWING_SPREAD = 8;           // landing the same from this far to either side, it is no fluke
 constexpr int SWING_LEAST_RISE = 60;      // a swing lifts the player at least this much: across or down,
-                                          // walking and falling do as well without its risk
+                                          // walking and falling do as well without its risk;
+constexpr int HELD_SWING_LEAST_RISE = 20; // one held for a count of frames, this much (it goes across
+                                          // gaps and round walls onto ground a little higher)
 constexpr int SWING_RISK_FRAMES = 100;    // it lands off its mark now and then: taken where it saves this much
 constexpr double SWINGLESS_SHARE = 0.9;   // with this share of the places all reaching one another, no swings
 constexpr int ROPE_STEPS = 999;           // the rope's flight
@@ -421,7 +424,7 @@ void flyFrame(const TerrainMap& m, Flight& f, int dir, bool windIn, bool letGo) 
     b.y += b.vy;
     f.out = keepInside(m, b) || f.out;
     if (f.attached) {
-        const double d = std::hypot(b.x - f.hookX, b.y - f.hookY);
+        const double dx = b.x - f.hookX, dy = b.y - f.hookY, d = std::sqrt(dx * dx + dy * dy);   // hypot is slow
         if (d > f.length) {
             b.vx /= ROPE_PULL_DAMPING;
             b.vy /= ROPE_PULL_DAMPING;
@@ -438,28 +441,105 @@ void flyFrame(const TerrainMap& m, Flight& f, int dir, bool windIn, bool letGo) 
     f.out = keepInside(m, b) || f.out;
 }
 
+// A swing from a box: standing as a player stands there, the rope shot, and the frame it is shot
+// in; false when it hooks nothing.
+bool startSwingFlight(const TerrainMap& m, double boxX, double boxY, double velX, double velY, int angle, uint8_t facing,
+                      Flight& f) {
+    f = Flight{{boxX, boxY, velX, velY}};
+    for (int frame = 0; frame < SWING_STAND_FRAMES; ++frame) flyFrame(m, f, 0, false, false);
+    shootRope(m, f, angle, facing);
+    if (!f.attached) return false;
+    flyFrame(m, f, 0, false, false);
+    return true;
+}
+
+// The swing let go of in this frame, running toward dir: the place it comes to rest on with no
+// key held, frames counting on to then; NO_PLACE when it falls out or rests on none.
+int letGoLanding(const TerrainMap& m, Flight f, int dir, int& frames) {
+    flyFrame(m, f, dir, true, true);
+    ++frames;
+    for (int settle = 0; settle < SWING_SETTLE_FRAMES && !f.out; ++settle, ++frames) {
+        if (f.b.vy <= PLAYER_GRAVITY && jumpGround(m, f.b)) return placeUnder(m, f.b.x, f.b.y, GROUND_DEPTH);
+        flyFrame(m, f, 0, false, false);
+    }
+    return NO_PLACE;
+}
+
+// The same swing shot from a little to one side, held on: started when a let-go from the swing
+// off the place is first checked, flown on to each next.
+struct SideFlight {
+    Flight f;
+    int frames = 0;         // the frame it is at; 0 till started
+    bool hooked = false;
+};
+
+// Whether the side flight, let go in the given frame, comes to rest on the place to.
+bool sideLandsOn(const TerrainMap& m, SideFlight& side, double x, double y, int angle, uint8_t facing, int frames, int to) {
+    const int dir = facing == 1 ? -1 : 1;
+    if (side.frames == 0) {
+        side.hooked = startSwingFlight(m, x, y, 0, 0, angle, facing, side.f);
+        side.frames = 1;
+    }
+    if (!side.hooked) return false;
+    for (; side.frames < frames; ++side.frames) flyFrame(m, side.f, dir, true, false);
+    return letGoLanding(m, side.f, dir, frames) == to;
+}
+
 // The swings up from a place that land on another the place's own ways do not lead to, the same
-// from a little to either side.
+// from a little to either side. Each aim is flown once, held as long as a swing is: let go once it
+// lands, and let go after each count of frames high enough above the place. Hanging still, it has
+// nothing new to show.
 void findSwings(TerrainMap& m, int place) {
     uint8_t& count = m.swingCount[size_t(place)];
     MapWay* swings = &m.swings[size_t(place) * MAP_SWINGS];
     count = 0;
     const double x = placeBoxX(place), y = placeBoxY(m, place);
+    // The swing let go of from f: kept if it lands on a place the ways do not lead to, high enough,
+    // the same from either side, and quicker than another swing there.
+    const auto keep = [&](int angle, uint8_t facing, int letGo, int dir, const Flight& f, int frames, SideFlight (&sides)[2]) {
+        const int to = letGoLanding(m, f, dir, frames);
+        if (to == NO_PLACE || floorOf(m, to) > floorOf(m, place) - (letGo ? HELD_SWING_LEAST_RISE : SWING_LEAST_RISE)) return;
+        const MapWay w{int16_t(to), Way::Swing, facing, int16_t(angle), int16_t(frames + ROPE_EXTRA_FRAMES + SWING_RISK_FRAMES),
+                       int16_t(letGo)};
+        int i = 0;
+        while (i < count && swings[i].to != to) ++i;
+        if ((i < count && swings[i].cost <= w.cost) || (i == count && (count == MAP_SWINGS || wayBetween(m, place, to)))) return;
+        int spare = 0;
+        const bool same = letGo ? sideLandsOn(m, sides[0], x - SWING_SPREAD, y, angle, facing, letGo, to) &&
+                                      sideLandsOn(m, sides[1], x + SWING_SPREAD, y, angle, facing, letGo, to)
+                                : swingLanding(m, x - SWING_SPREAD, y, 0, 0, angle, facing, 0, spare) == to &&
+                                      swingLanding(m, x + SWING_SPREAD, y, 0, 0, angle, facing, 0, spare) == to;
+        if (!same) return;
+        swings[i] = w;
+        if (i == count) ++count;
+    };
     for (const int angle : SWING_ANGLES)
         for (const uint8_t facing : {uint8_t(1), uint8_t(2)}) {
-            int frames = 0, spare = 0;
-            const int to = swingLanding(m, x, y, 0, 0, angle, facing, frames);
-            if (to == NO_PLACE || floorOf(m, to) > floorOf(m, place) - SWING_LEAST_RISE || wayBetween(m, place, to)) continue;
-            if (swingLanding(m, x - SWING_SPREAD, y, 0, 0, angle, facing, spare) != to ||
-                swingLanding(m, x + SWING_SPREAD, y, 0, 0, angle, facing, spare) != to)
-                continue;
-            const MapWay w{int16_t(to), Way::Swing, facing, int16_t(angle), int16_t(frames + ROPE_EXTRA_FRAMES + SWING_RISK_FRAMES)};
-            int i = 0;
-            while (i < count && swings[i].to != to) ++i;
-            if (i < count && swings[i].cost <= w.cost) continue;
-            if (i == count && count == MAP_SWINGS) continue;
-            swings[i] = w;
-            if (i == count) ++count;
+            Flight f;
+            if (!startSwingFlight(m, x, y, 0, 0, angle, facing, f)) continue;
+            SideFlight sides[2];
+            const int dir = facing == 1 ? -1 : 1;
+            int wound = 0, inAir = 0;
+            bool landed = false;
+            Body last{-1, -1, 0, 0};   // where it was at the last count of frames
+            for (int frames = 1; frames <= SWING_HOLD_FRAMES && !f.out; ++frames) {
+                wound = f.length <= ROPE_WOUND_IN ? wound + 1 : 0;
+                const bool onGround = jumpGround(m, f.b);
+                inAir += !onGround;
+                if (!landed && swingLetsGo(0, frames, onGround, inAir, wound)) {
+                    landed = true;
+                    keep(angle, facing, 0, dir, f, frames, sides);
+                    if (wound > SWING_WOUND_FRAMES) break;   // it hangs wound in: let go later, it falls the same
+                }
+                if (frames % SWING_HOLD_STEP == 0) {
+                    const bool still = std::abs(f.b.x - last.x) < 1 && std::abs(f.b.y - last.y) < 1;
+                    if (still && f.length <= ROPE_WOUND_IN) break;
+                    // Let go no higher than the landing is to be, it falls too low.
+                    if (!still && f.b.y < y - HELD_SWING_LEAST_RISE + FALLING_FASTEST) keep(angle, facing, frames, dir, f, frames, sides);
+                    last = f.b;
+                }
+                flyFrame(m, f, dir, true, false);
+            }
         }
 }
 
@@ -627,38 +707,54 @@ bool knownSolid(const TerrainMap& m, int x, int y) { return solidAt(m, x, y); }
 
 bool feetOnKnownGround(const TerrainMap& m, double boxX, double boxY) { return jumpGround(m, {boxX, boxY, 0, 0}); }
 
-bool swingLetsGo(int frames, bool onGround, int framesInAir, int woundFrames) {
+bool swingLetsGo(int letGo, int frames, bool onGround, int framesInAir, int woundFrames) {
+    if (letGo > 0) return frames >= letGo;
     return (onGround && framesInAir >= SWING_AIR_FRAMES) || woundFrames > SWING_WOUND_FRAMES || frames >= SWING_FRAMES;
 }
 
 int swingLanding(const TerrainMap& m, double boxX, double boxY, double velX, double velY, int angle, uint8_t facing,
-                 int& frames) {
-    Flight f{{boxX, boxY, velX, velY}};
-    for (int frame = 0; frame < SWING_STAND_FRAMES; ++frame) flyFrame(m, f, 0, false, false);   // standing as a player stands there
-    shootRope(m, f, angle, facing);
-    if (!f.attached) return NO_PLACE;
+                 int letGo, int& frames) {
+    Flight f;
+    if (!startSwingFlight(m, boxX, boxY, velX, velY, angle, facing, f)) return NO_PLACE;
     const int dir = facing == 1 ? -1 : 1;
-    flyFrame(m, f, 0, false, false);
     int wound = 0, inAir = 0;
-    for (frames = 1; f.attached && !f.out; ++frames) {
+    for (frames = 1; !f.out; ++frames) {
         wound = f.length <= ROPE_WOUND_IN ? wound + 1 : 0;
         const bool onGround = jumpGround(m, f.b);
         inAir += !onGround;
-        flyFrame(m, f, dir, true, swingLetsGo(frames, onGround, inAir, wound));
-    }
-    for (int settle = 0; settle < SWING_SETTLE_FRAMES && !f.out; ++settle, ++frames) {
-        if (f.b.vy <= PLAYER_GRAVITY && jumpGround(m, f.b)) return placeUnder(m, f.b.x, f.b.y, GROUND_DEPTH);
-        flyFrame(m, f, 0, false, false);
+        if (swingLetsGo(letGo, frames, onGround, inAir, wound)) return letGoLanding(m, f, dir, frames);
+        flyFrame(m, f, dir, true, false);
     }
     return NO_PLACE;
 }
 
-int swingAngleTo(const TerrainMap& m, double boxX, double boxY, double velX, double velY, uint8_t facing, int to, int first) {
+int swingLetGoLanding(const TerrainMap& m, double boxX, double boxY, double velX, double velY, double hookX, double hookY,
+                      double length, uint8_t facing) {
+    Flight f{{boxX, boxY, velX, velY}, true, false, hookX, hookY, length};
     int frames = 0;
-    if (swingLanding(m, boxX, boxY, velX, velY, first, facing, frames) == to) return first;
-    for (const int angle : SWING_ANGLES)
-        if (angle != first && swingLanding(m, boxX, boxY, velX, velY, angle, facing, frames) == to) return angle;
-    return 0;
+    return letGoLanding(m, f, facing == 1 ? -1 : 1, frames);
+}
+
+bool swingAimTo(const TerrainMap& m, double boxX, double boxY, double velX, double velY, uint8_t facing, int to, int& angle,
+                int& letGo) {
+    const int first = angle, held = letGo;
+    const auto landsOn = [&](int tryAngle, int tryLetGo) {
+        int frames = 0;
+        if (swingLanding(m, boxX, boxY, velX, velY, tryAngle, facing, tryLetGo, frames) != to) return false;
+        angle = tryAngle;
+        letGo = tryLetGo;
+        return true;
+    };
+    if (landsOn(first, held)) return true;
+    for (const int other : SWING_ANGLES)
+        if (other != first && landsOn(other, held)) return true;
+    if (held == 0) return false;
+    for (const int near : {held - SWING_HOLD_STEP, held + SWING_HOLD_STEP}) {
+        if (near <= 0 || near > SWING_HOLD_FRAMES) continue;
+        for (const int other : SWING_ANGLES)
+            if (landsOn(other, near)) return true;
+    }
+    return false;
 }
 
 int placeCount(const TerrainMap& m) { return m.columns * MAP_FLOORS; }

@@ -46,13 +46,14 @@ bool groundUnderBox(int x, int y, Solid solid) {
 enum class Way : uint8_t { Walk, Fall, Jump, Rope, Swing };
 
 // A way from one place to another, what it costs in frames and, for the rope and the swing, how
-// it is shot.
+// it is shot and let go.
 struct MapWay {
     int16_t to;
     Way way;
     uint8_t ropeFacing;     // 1 left, 2 right
     int16_t ropeAngle;
     int16_t cost;
+    int16_t letGo = 0;      // a swing held this many frames, then let go of; 0: let go once it lands
 };
 
 // How the player the map is made for moves: what it walks in a frame, how high it jumps, how fast
@@ -99,16 +100,25 @@ bool mapWorkedOut(const TerrainMap& m);
 bool knownSolid(const TerrainMap& m, int x, int y);
 // Ground the map knows of under the feet of a player's box at (x, y), where the jump test looks.
 bool feetOnKnownGround(const TerrainMap& m, double x, double y);
-// When a swing lets go of the rope: the feet on ground again after a while off it, wound in all
-// the way for a while, or hanging too long.
-bool swingLetsGo(int frames, bool onGround, int framesInAir, int woundFrames);
-// Where a swing shot from a box position and speed at an aim lands, and in how many frames;
-// NO_PLACE when it hooks nothing, falls out or comes to rest nowhere the map has a place.
+constexpr int SWING_SETTLE_FRAMES = 80;   // let go, a swing comes to rest within this
+// When a swing lets go of the rope: held letGo frames; or, with letGo 0, the feet on ground again
+// after a while off it, wound in all the way for a while, or hanging too long.
+bool swingLetsGo(int letGo, int frames, bool onGround, int framesInAir, int woundFrames);
+// Where a swing shot from a box position and speed at an aim, let go as letGo says, lands, and in
+// how many frames; NO_PLACE when it hooks nothing, falls out or comes to rest nowhere the map has
+// a place. Let go, no key is held till it lands.
 int swingLanding(const TerrainMap& m, double boxX, double boxY, double velX, double velY, int angle, uint8_t facing,
-                 int& frames);
-// The aim (first, else another a swing is looked for at) whose swing from there lands on the
-// place to; 0 when none does.
-int swingAngleTo(const TerrainMap& m, double boxX, double boxY, double velX, double velY, uint8_t facing, int to, int first);
+                 int letGo, int& frames);
+// Where a swing let go of now comes to rest: the box at (boxX, boxY) moving at (velX, velY), on a
+// rope of that length from a hook at (hookX, hookY) (the box's corner hanging there), running on
+// toward facing as it lets go. NO_PLACE when it falls out or rests nowhere the map has a place.
+int swingLetGoLanding(const TerrainMap& m, double boxX, double boxY, double velX, double velY, double hookX, double hookY,
+                      double length, uint8_t facing);
+// The aim and let-go whose swing from there lands on the place to: those given first, else the
+// other aims a swing is looked for at, and for a swing held for a count of frames, the counts next
+// to it too. False when none does.
+bool swingAimTo(const TerrainMap& m, double boxX, double boxY, double velX, double velY, uint8_t facing, int to, int& angle,
+                int& letGo);
 
 int placeCount(const TerrainMap& m);
 bool placeExists(const TerrainMap& m, int place);

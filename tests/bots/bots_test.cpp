@@ -66,6 +66,32 @@ TEST_P(CapsOverAGap, TheBotSwingsOntoTheHigherCap) {
 }
 INSTANTIATE_TEST_SUITE_P(LaunchTicks, CapsOverAGap, ::testing::Values(1u, 2u, 3u, 4u, 5u, 100000u));
 
+// A block far across a gap with nothing under it, a little higher than the bot's cap, a head on
+// its far end, the opponent out of sight on a ledge beyond: the rope shot level at the head drags
+// the bot, winding in slowly, across and up onto the block, held on past where it hangs over the
+// gap.
+class BlockFarAcross : public BotFixture, public ::testing::WithParamInterface<uint32_t> {
+protected:
+    static constexpr int CAP = 500, BLOCK = 440;
+    void SetUp() override {
+        BotFixture::SetUp();
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, 0);
+        fillLevel(100, CAP, 400, CAP + 40);
+        fillLevel(800, BLOCK, 1100, BLOCK + 40);
+        fillLevel(950, BLOCK - 140, 1100, BLOCK);
+        fillLevel(1100, 100, FIXTURE_W, 140);             // the opponent's ledge
+        startPoorJumper(215, CAP - 61, 1130, 100 - 61, GetParam());
+    }
+    static bool onTheBlock() { return playerX[1] > 760 && playerX[1] < 950 && std::abs(playerY[1] + 61 - BLOCK) < 5; }
+};
+
+TEST_P(BlockFarAcross, TheBotHoldsTheRopeOnTillItIsOnTheBlock) {
+    int frame = 0;
+    for (; frame < 1500 && !onTheBlock() && playerDeathTimer[1] == 0; ++frame) playFrame();
+    EXPECT_TRUE(onTheBlock()) << "at " << playerX[1] << ", " << playerY[1] << " after " << frame << " frames";
+}
+INSTANTIATE_TEST_SUITE_P(LaunchTicks, BlockFarAcross, ::testing::Values(1u, 2u, 3u, 4u, 5u, 100000u));
+
 // A gap down to the deadly bottom under a low slab: no room to jump across, but the slab holds
 // a rope. The character who hardly jumps sees his ammunition on the far side, a little lower
 // down. All of it stands well above the bottom, where a fall is not feared.

@@ -344,6 +344,38 @@ TEST_F(TerrainMapTest, ASwingOverAGapOntoAHigherCap) {
     }
 }
 
+// A block across a wide gap, 60 higher than the cap the player stands on, with a head on its far
+// end: the rope shot level hooks the head's face, and wound in he is dragged off the cap, across
+// and up onto the block. For the player who winds in slowly that takes longer than a swing let go
+// on landing may hang on, and let go then he drops into the gap: held on for a count of frames, he
+// lets go on the block. Without the head there is nothing to hook.
+TEST_F(TerrainMapTest, ASwingHeldOnLongerOntoABlockFarAcross) {
+    constexpr int CAP = 500, BLOCK = 440;
+    struct Case {
+        const char* what;
+        Walker walker;
+        bool head;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"winding in slowly", POOR_JUMPER, true, true},
+        {"winding in fast", GOOD_JUMPER, true, true},
+        {"nothing to hook", POOR_JUMPER, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, AIR);
+        fillLevel(100, CAP, 400, CAP + 40);
+        fillLevel(800, BLOCK, 1100, BLOCK + 40);
+        if (c.head) fillLevel(950, BLOCK - 140, 1100, BLOCK);
+        makeMap(c.walker);
+        ASSERT_NE(placeAt(895, BLOCK - 61), NO_PLACE);
+        const std::vector<Way> ways = routeWays(215, CAP - 61, 895, BLOCK - 61);
+        EXPECT_EQ(!ways.empty(), c.reached);
+        EXPECT_EQ(takes(ways, Way::Swing), c.reached);
+    }
+}
+
 // Ground near the deadly bottom is stood on as long as a jump still starts there.
 TEST_F(TerrainMapTest, PlacesNearTheBottomWhereAJumpStillStarts) {
     struct Case {
