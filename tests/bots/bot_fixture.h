@@ -47,6 +47,22 @@ protected:
         itemY[1] = y;
     }
 
+    // Two 300 px caps over empty air, the near one from x 100, the far one at farLeft; with a head,
+    // a 140 px block stands on the far cap's right end, something for a rope shot across to hook.
+    static void capsOverAir(int nearTop, int farLeft, int farTop, int headLeft, bool head = true) {
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, 0);
+        fillLevel(100, nearTop, 400, nearTop + 40);
+        fillLevel(farLeft, farTop, farLeft + 300, farTop + 40);
+        if (head) fillLevel(headLeft, farTop - 140, farLeft + 300, farTop);
+    }
+
+    // Plays up to frames frames while player 1 lives and is not yet where there says; whether he got there.
+    template <typename Where>
+    static bool playTill(Where there, int frames) {
+        for (int frame = 0; frame < frames && !there() && playerDeathTimer[1] == 0; ++frame) playFrame();
+        return there();
+    }
+
     // The floor of the whole level, its top at y.
     static void floorAt(int y) { fillLevel(0, y, FIXTURE_W, FIXTURE_H); }
 };

@@ -49,10 +49,7 @@ class CapsOverAGap : public BotFixture, public ::testing::WithParamInterface<uin
 protected:
     void SetUp() override {
         BotFixture::SetUp();
-        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, 0);
-        fillLevel(100, LEFT_CAP, 400, LEFT_CAP + 40);
-        fillLevel(650, RIGHT_CAP, 950, RIGHT_CAP + 40);
-        fillLevel(850, RIGHT_CAP - 140, 950, RIGHT_CAP);
+        capsOverAir(LEFT_CAP, 650, RIGHT_CAP, 850);
         fillLevel(1080, 100, FIXTURE_W, 140);             // the opponent's ledge
         startPoorJumper(300, LEFT_CAP - 61, 1110, 100 - 61, GetParam());
     }
@@ -60,9 +57,7 @@ protected:
 };
 
 TEST_P(CapsOverAGap, TheBotSwingsOntoTheHigherCap) {
-    int frame = 0;
-    for (; frame < 1500 && !onTheRightCap() && playerDeathTimer[1] == 0; ++frame) playFrame();
-    EXPECT_TRUE(onTheRightCap()) << "at " << playerX[1] << ", " << playerY[1] << " after " << frame << " frames";
+    EXPECT_TRUE(playTill(onTheRightCap, 1500)) << "at " << playerX[1] << ", " << playerY[1];
 }
 INSTANTIATE_TEST_SUITE_P(LaunchTicks, CapsOverAGap, ::testing::Values(1u, 2u, 3u, 4u, 5u, 100000u));
 
@@ -75,10 +70,7 @@ protected:
     static constexpr int CAP = 500, BLOCK = 440;
     void SetUp() override {
         BotFixture::SetUp();
-        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, 0);
-        fillLevel(100, CAP, 400, CAP + 40);
-        fillLevel(800, BLOCK, 1100, BLOCK + 40);
-        fillLevel(950, BLOCK - 140, 1100, BLOCK);
+        capsOverAir(CAP, 800, BLOCK, 950);
         fillLevel(1100, 100, FIXTURE_W, 140);             // the opponent's ledge
         startPoorJumper(215, CAP - 61, 1130, 100 - 61, GetParam());
     }
@@ -86,9 +78,7 @@ protected:
 };
 
 TEST_P(BlockFarAcross, TheBotHoldsTheRopeOnTillItIsOnTheBlock) {
-    int frame = 0;
-    for (; frame < 1500 && !onTheBlock() && playerDeathTimer[1] == 0; ++frame) playFrame();
-    EXPECT_TRUE(onTheBlock()) << "at " << playerX[1] << ", " << playerY[1] << " after " << frame << " frames";
+    EXPECT_TRUE(playTill(onTheBlock, 1500)) << "at " << playerX[1] << ", " << playerY[1];
 }
 INSTANTIATE_TEST_SUITE_P(LaunchTicks, BlockFarAcross, ::testing::Values(1u, 2u, 3u, 4u, 5u, 100000u));
 

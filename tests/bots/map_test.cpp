@@ -25,6 +25,16 @@ protected:
         return std::find(ways.begin(), ways.end(), way) != ways.end();
     }
 
+    // Whether a route from one box position to another goes, and goes by a swing.
+    void expectSwungTo(const Walker& walker, double fromX, double fromY, double toX, double toY, bool reached,
+                       bool swings = true) {
+        makeMap(walker);
+        ASSERT_NE(placeAt(toX, toY), NO_PLACE);
+        const std::vector<Way> ways = routeWays(fromX, fromY, toX, toY, swings);
+        EXPECT_EQ(!ways.empty(), reached);
+        EXPECT_EQ(takes(ways, Way::Swing), reached);
+    }
+
     int landingOf(int from, const MapWay& way);
 };
 
@@ -332,15 +342,8 @@ TEST_F(TerrainMapTest, ASwingOverAGapOntoAHigherCap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, AIR);
-        fillLevel(100, LEFT_CAP, 400, LEFT_CAP + 40);
-        fillLevel(650, RIGHT_CAP, 950, RIGHT_CAP + 40);
-        if (c.head) fillLevel(850, RIGHT_CAP - 140, 950, RIGHT_CAP);
-        makeMap(c.walker);
-        ASSERT_NE(placeAt(795, RIGHT_CAP - 61), NO_PLACE);
-        const std::vector<Way> ways = routeWays(335, LEFT_CAP - 61, 795, RIGHT_CAP - 61, c.swings);
-        EXPECT_EQ(!ways.empty(), c.reached);
-        EXPECT_EQ(takes(ways, Way::Swing), c.reached);
+        capsOverAir(LEFT_CAP, 650, RIGHT_CAP, 850, c.head);
+        expectSwungTo(c.walker, 335, LEFT_CAP - 61, 795, RIGHT_CAP - 61, c.reached, c.swings);
     }
 }
 
@@ -364,15 +367,8 @@ TEST_F(TerrainMapTest, ASwingHeldOnLongerOntoABlockFarAcross) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, AIR);
-        fillLevel(100, CAP, 400, CAP + 40);
-        fillLevel(800, BLOCK, 1100, BLOCK + 40);
-        if (c.head) fillLevel(950, BLOCK - 140, 1100, BLOCK);
-        makeMap(c.walker);
-        ASSERT_NE(placeAt(895, BLOCK - 61), NO_PLACE);
-        const std::vector<Way> ways = routeWays(215, CAP - 61, 895, BLOCK - 61);
-        EXPECT_EQ(!ways.empty(), c.reached);
-        EXPECT_EQ(takes(ways, Way::Swing), c.reached);
+        capsOverAir(CAP, 800, BLOCK, 950, c.head);
+        expectSwungTo(c.walker, 215, CAP - 61, 895, BLOCK - 61, c.reached);
     }
 }
 
