@@ -534,7 +534,7 @@ void findSwings(TerrainMap& m, int place) {
                 if (frames % SWING_HOLD_STEP == 0) {
                     const bool still = std::abs(f.b.x - last.x) < 1 && std::abs(f.b.y - last.y) < 1;
                     if (still && f.length <= ROPE_WOUND_IN) break;
-                    // Let go no higher than the landing is to be, it falls too low.
+                    // Let go while still too low, it cannot come to rest high enough.
                     if (!still && f.b.y < y - HELD_SWING_LEAST_RISE + FALLING_FASTEST) keep(angle, facing, frames, dir, f, frames, sides);
                     last = f.b;
                 }
