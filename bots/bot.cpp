@@ -664,7 +664,12 @@ static void exploreSomewhere(Bot& b, int p) {
             return;
         }
     }
-    if (!b.exploring) setGoal(b, p, randomBetween(b, 100, levelWidth - 170), randomBetween(b, 100, levelHeight - BOTTOM_ZONE), true);
+    if (b.exploring) return;
+    // Drawn one after the other: the order of a call's arguments is the compiler's, and every
+    // build must make the same bot.
+    const double y = randomBetween(b, 100, levelHeight - BOTTOM_ZONE);
+    const double x = randomBetween(b, 100, levelWidth - 170);
+    setGoal(b, p, x, y, true);
 }
 
 // Not away from where it was a while ago, though not standing to shoot.
