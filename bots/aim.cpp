@@ -2,6 +2,7 @@
 // the kind's own table and the game's steering, until it touches the target, the terrain in
 // sight or its fuse burns out.
 #include "bots/brain.h"
+#include "bots/map.h"
 #include "match/match.h"
 #include "weapons/weapons.h"
 #include <algorithm>
@@ -99,7 +100,7 @@ static bool goneForGood(const Sight& sight, const Shot& shot) {
 double shotValue(const Sight& sight, int p, int slot, float angle, uint8_t facing, int target, bool bold) {
     const int kind = flightKind(p, slot);
     const int pull = projectilesPerPull(weaponKindOf(p, slot));
-    const double side = facing == 1 ? -1.0 : 1.0;
+    const double side = facingSide(facing);
     const AimPoint marker = aimPointOf(playerX[p], playerY[p], angle, side, 100);
     Shot shot = aimedShot(p, angle, side, marker, int8_t(kind));
     const double tx = playerX[target], ty = playerY[target];

@@ -764,7 +764,7 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
 // Where the rope would hook from here at an aim, by the same line the rope flies; false when it
 // hooks nothing in sight.
 static bool ropeHook(const Sight& s, int p, float angle, uint8_t facing, double& hookX, double& hookY) {
-    const AimPoint m = aimPointOf(playerX[p], playerY[p], angle, facing == 1 ? -1.0 : 1.0, 100);
+    const AimPoint m = aimPointOf(playerX[p], playerY[p], angle, facingSide(facing), 100);
     const double dx = m.x - (playerX[p] + 25), dy = m.y - (playerY[p] + 30);
     const double steps = std::max(std::abs(dx), std::abs(dy)) / ROPE_LOOK_STEP;   // a look every 2 pixels
     double x = playerX[p] + 25, y = playerY[p] + 30;
@@ -961,7 +961,7 @@ static bool onSwingStart(Bot& b, int p, BotActions& a) {
         return false;
     }
     if (std::abs(playerVelX[p]) >= STILL || !feetOnKnownGround(b.map, playerX[p], playerY[p])) return false;
-    const double on = (playerX[p] - takeoffX(b.map, b.wayFrom)) * (b.ropeFacing == 1 ? -1 : 1);
+    const double on = (playerX[p] - takeoffX(b.map, b.wayFrom)) * facingSide(b.ropeFacing);
     const bool facing = playerFacing[p] == b.ropeFacing;
     if (facing && std::abs(on) <= FOOTING) return true;
     if (facing && on > FOOTING) {

@@ -318,7 +318,7 @@ void jumpWays(TerrainMap& m, int c, int n, int ground) {
 // nothing.
 bool scanRope(const TerrainMap& m, double boxX, double boxY, int angle, uint8_t facing, double longest, double& pixelX,
               double& pixelY, double& length) {
-    const AimPoint marker = aimPointOf(boxX, boxY, float(angle), facing == 1 ? -1.0 : 1.0, 100);
+    const AimPoint marker = aimPointOf(boxX, boxY, float(angle), facingSide(facing), 100);
     const double startX = boxX + ROPE_HOLD_X, startY = boxY + ROPE_HOLD_Y;
     const double dx = marker.x - startX, dy = marker.y - startY;
     const double steps = std::max(std::abs(std::trunc(dx)), std::abs(std::trunc(dy)));
@@ -475,7 +475,7 @@ struct SideFlight {
 
 // Whether the side flight, let go in the given frame, comes to rest on the place to.
 bool sideLandsOn(const TerrainMap& m, SideFlight& side, double x, double y, int angle, uint8_t facing, int frames, int to) {
-    const int dir = facing == 1 ? -1 : 1;
+    const int dir = facingSide(facing);
     if (side.frames == 0) {
         side.hooked = startSwingFlight(m, x, y, 0, 0, angle, facing, side.f);
         side.frames = 1;
@@ -518,7 +518,7 @@ void findSwings(TerrainMap& m, int place) {
             Flight f;
             if (!startSwingFlight(m, x, y, 0, 0, angle, facing, f)) continue;
             SideFlight sides[2];
-            const int dir = facing == 1 ? -1 : 1;
+            const int dir = facingSide(facing);
             int wound = 0, inAir = 0;
             bool landed = false;
             Body last{-1, -1, 0, 0};   // where it was at the last count of frames
@@ -716,7 +716,7 @@ int swingLanding(const TerrainMap& m, double boxX, double boxY, double velX, dou
                  int letGo, int& frames) {
     Flight f;
     if (!startSwingFlight(m, boxX, boxY, velX, velY, angle, facing, f)) return NO_PLACE;
-    const int dir = facing == 1 ? -1 : 1;
+    const int dir = facingSide(facing);
     int wound = 0, inAir = 0;
     for (frames = 1; !f.out; ++frames) {
         wound = f.length <= ROPE_WOUND_IN ? wound + 1 : 0;
@@ -732,7 +732,7 @@ int swingLetGoLanding(const TerrainMap& m, double boxX, double boxY, double velX
                       double length, uint8_t facing) {
     Flight f{{boxX, boxY, velX, velY}, true, false, hookX, hookY, length};
     int frames = 0;
-    return letGoLanding(m, f, facing == 1 ? -1 : 1, frames);
+    return letGoLanding(m, f, facingSide(facing), frames);
 }
 
 bool swingAimTo(const TerrainMap& m, double boxX, double boxY, double velX, double velY, uint8_t facing, int to, int& angle,
