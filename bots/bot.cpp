@@ -71,6 +71,8 @@ constexpr double FLEE_DISTANCE = 400;       // how far beyond what it runs from 
 constexpr double ABOVE_REACH = 60;          // an opponent higher above than this is gone up to over the map,
 constexpr int FIRING_PLACE_FRAMES = 40;     // to where to shoot from, chosen afresh this often among places
 constexpr double FIRING_REACH = 260;        // no further across from him than this
+constexpr int STILL_FRAMES = 40;            // not seen to move for this long, the opponent stands still
+constexpr double STILL_SHIFT = 1;           // pixels he may shift by and still stand where he stood
 
 // Kinds worth running from when they are near: they explode, burn or pull. The number is how
 // near, from middle to middle.
@@ -174,6 +176,8 @@ struct Bot {
     int firingPlace = NO_PLACE;         // where a shot at the opponent is likely from,
     int firingAt = -100000;             // when it was chosen
     double firingForX = -1e9, firingForY = -1e9;   // and where he stood then
+    Place stood{-1e9, -1e9};            // where the opponent stood when last thought about,
+    int stoodFrames = 0;                // and for how long he had stood there
 };
 static Bot bots[PLAYER_SLOTS];
 
@@ -711,8 +715,17 @@ static bool approachOverMap(Bot& b, int p, double x, double y) {
     return true;
 }
 
+// Whether opponent t has stood where he is for a while, as seen once a reaction time.
+static bool standsStill(Bot& b, int t) {
+    const bool same = std::abs(playerX[t] - b.stood.x) < STILL_SHIFT && std::abs(playerY[t] - b.stood.y) < STILL_SHIFT;
+    b.stoodFrames = same ? b.stoodFrames + b.reactionFrames : 0;
+    b.stood = {playerX[t], playerY[t]};
+    return b.stoodFrames >= STILL_FRAMES;
+}
+
 static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
     double x, y;
+    bool forHim = false;   // it makes for him (or for where to shoot him from) this time
     if (danger.near) {
         setGoal(b, p, danger.x + (middleX(p) < danger.x ? -FLEE_DISTANCE : FLEE_DISTANCE), playerY[p] - 40, false, true);
     } else if (playerHealth[p] < fullHealthOf(p) * LOW_HEALTH && itemToFetch(b, p, s, true, x, y)) {
@@ -729,14 +742,19 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
         // beyond its weapon's reach, or the shots from there only graze him), one that presses
         // for a shot walks right in, and holds where the sweep first finds one.
         const double distance = !b.aimFound && b.skill->pressesForAShot ? NEAREST_FIGHT : fightDistance(b, p);
-        // In sight, it is made for straight: the way there is in view.
+        // In sight, it is made for straight: the way there is in view. Straight at one well below,
+        // it may only pace the ground over his head: to one who stands still and does not shoot,
+        // it goes round over the map, as he will still be there when it gets there.
         // Nor does it leave the place it made for to shoot from once the shot is there.
         const bool atFiringPlace = mapBuilt(b.map) && b.firingPlace != NO_PLACE &&
                                    placeUnder(b.map, playerX[p], playerY[p], LANDING_REACH) == b.firingPlace;
         const bool holds = b.aimFound && (std::abs(across) <= distance + FIGHT_FOOTING || atFiringPlace);
         const bool climbs = !b.aimFound && playerY[t] < playerY[p] - ABOVE_REACH;
+        const bool still = standsStill(b, t);
+        const bool goesRound = still && bold(b) && !b.aimFound && playerY[t] > playerY[p] + ABOVE_REACH;
+        forHim = !holds;
         if (holds) setGoal(b, p, playerX[p], playerY[p], false, true);
-        else if (!climbs || !approachOverMap(b, p, playerX[t], playerY[t])) setGoal(b, p, playerX[t] + side * distance, playerY[t], false, true);
+        else if (!climbs || !approachOverMap(b, p, playerX[t], playerY[t])) setGoal(b, p, playerX[t] + side * distance, playerY[t], false, !goesRound);
     } else if (needsItems(p) && itemToFetch(b, p, s, false, x, y)) {
         setGoal(b, p, x, y, false);
     } else if (shortOfRounds(b, p) && nearestRoundSpot(b, p, x, y)) {
@@ -754,8 +772,8 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
     if (!danger.near && b.restless) {   // what it went for is out of reach from here, for a while
         b.restless = false;
         giveUp(b, b.goalX, b.goalY);
-        // Without rounds it got nowhere on its way to them, not to him: armed again, it fights him there.
-        if (b.target && !b.aimFound && armed(p)) giveUp(b, playerX[b.target], playerY[b.target]);
+        // Got nowhere on its way to rounds or to a lookout, it gives up on that, not on him.
+        if (forHim && !b.aimFound) giveUp(b, playerX[b.target], playerY[b.target]);
         exploreSomewhere(b, p);
     }
 }

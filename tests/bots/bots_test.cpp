@@ -764,3 +764,35 @@ INSTANTIATE_TEST_SUITE_P(FirstWeapons, ShotsItValues,
                                            Reckoned{5, 1, 60}, Reckoned{5, 1, 130}, Reckoned{4, 5, 80}));
 
 }  // namespace
+
+namespace {
+
+// A shelf with the bot on it and, on the floor under it, a standing opponent who never shoots:
+// no shot goes through the shelf, and walking straight at him only paces it above him. It goes
+// round over the map, off the shelf's end, and hurts him within a few seconds.
+constexpr int SHELF_FLOOR = 600, SHELF_TOP = 380;
+
+struct UnderTheShelf { int character; double across; };
+class HurtsAnOpponentUnderTheShelf : public BotFixture, public ::testing::WithParamInterface<UnderTheShelf> {};
+
+TEST_P(HurtsAnOpponentUnderTheShelf, GoingRoundToHim) {
+    const auto [character, across] = GetParam();
+    giveCharactersPictures();
+    floorAt(SHELF_FLOOR);
+    fillLevel(250, SHELF_TOP, 750, SHELF_TOP + 30);
+    playerCharacter[1] = uint8_t(character);
+    playerCharacter[2] = 3;   // the toughest: he lives to be hurt again
+    setPlayerCount(2);
+    place(1, 480, SHELF_TOP - 61);
+    place(2, 480 + across, SHELF_FLOOR - 60);
+    makeComputerPlayer(1);
+    const int32_t before = playerHealth[2];
+    for (int frame = 0; frame < 500 && playerHealth[2] == before; ++frame) playFrame();
+    EXPECT_LT(playerHealth[2], before) << "the bot at " << playerX[1] << ", " << playerY[1];
+}
+INSTANTIATE_TEST_SUITE_P(EveryCharacter, HurtsAnOpponentUnderTheShelf,
+                         ::testing::Values(UnderTheShelf{1, 0}, UnderTheShelf{2, 0}, UnderTheShelf{3, 0}, UnderTheShelf{4, 0},
+                                           UnderTheShelf{5, 0}, UnderTheShelf{1, 30}, UnderTheShelf{3, 30},
+                                           UnderTheShelf{5, 30}));
+
+}  // namespace
