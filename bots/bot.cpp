@@ -227,6 +227,14 @@ static bool wallAhead(const Sight& s, int p, int dir) {
     return false;
 }
 
+// A wall where the side of the box meets it a few steps on: on a walk the map found, rising
+// ground is climbed by the movement itself, and only such a wall stops the player.
+static bool wallAtSide(const Sight& s, int p, int dir, double step) {
+    constexpr double STEPS_AHEAD = 2;
+    const ProbePoint& side = probePoints[dir > 0 ? 0 : 1];
+    return solidInSight(s, int(playerX[p] + dir * STEPS_AHEAD * step) + side.x, int(playerY[p]) + side.y);
+}
+
 // Nothing to stand on ahead down to the level's deadly bottom, as far as the view shows.
 static bool deadlyDropAhead(const Sight& s, int p, int dir) {
     const int x = int(playerX[p]) + 35 + dir * 45;
@@ -1114,7 +1122,11 @@ static void walk(Bot& b, int p, const Sight& s, int dir, BotActions& a) {
     // A planned jump or fall goes as the map worked it out: the jump key held only where a jump
     // starts.
     const bool jumpWay = b.way.to != NO_PLACE && b.way.way == Way::Jump;
-    if (!leaping(b) && onGround && dir && (wallAhead(s, p, dir) || deadlyDropAhead(s, p, dir))) hold(a, ACTION_JUMP);
+    // On a walk the map found it jumps only a wall; off the map's ways, ground rising ahead too,
+    // and a deadly drop.
+    const bool plannedWalk = b.way.to != NO_PLACE && b.way.way == Way::Walk;
+    const bool blocked = dir && (plannedWalk ? wallAtSide(s, p, dir, b.map.walker.step) : wallAhead(s, p, dir) || deadlyDropAhead(s, p, dir));
+    if (!leaping(b) && onGround && blocked) hold(a, ACTION_JUMP);
     if (jumpWay && atWayStart && !aheadOfTakeoff(b, p, s) && (playerX[p] - takeoffX(b.map, b.wayFrom)) * wayDirection(b) >= -TAKEOFF_SLACK)
         hold(a, ACTION_JUMP);
     const bool unplanned = b.way.to == NO_PLACE;   // off the map's ways: up by a jump or the rope

@@ -513,6 +513,39 @@ TEST_F(FlatGround, DropsOffAShelfsTipForItsRounds) {
 
 // Wedged under a low ceiling against a wall, jumping on for its rounds beyond it without moving
 // at all: the bot does not stay wedged for longer than a second at a time.
+// Ground rising toward its rounds no steeper than walking climbs: the bot walks up it, with no
+// jump off the slope, which would take it where the map has no place to stand. The bot starts
+// far enough back for its map's ways to be worked out before it gets there.
+TEST_F(FlatGround, WalksUpASlopeWithoutJumping) {
+    constexpr int START = 260, FOOT = 390, LENGTH = 56, STEP = 4;   // the slope, drawn in steps this wide
+    constexpr double TAKING_OFF = -5;                              // pixels a frame up: a jump, not a step
+    for (const int rise : {9, 13}) {                               // pixels up every 20 across
+        SCOPED_TRACE(rise);
+        SetUp();
+        fillLevel(0, 0, FIXTURE_W, FIXTURE_H, 0);
+        floorAt(GROUND_Y);
+        for (int x = FOOT; x < FOOT + LENGTH; x += STEP) fillLevel(x, GROUND_Y - (x + STEP - FOOT) * rise / 20, x + STEP, GROUND_Y);
+        const int top = GROUND_Y - LENGTH * rise / 20;
+        fillLevel(FOOT + LENGTH, top, FIXTURE_W, GROUND_Y);
+        standWithStones(START, 0);
+        itemKind[1] = 14;   // in sight all the way
+        itemX[1] = FOOT + LENGTH - 10;
+        itemY[1] = top - 50;
+        makeComputerPlayer(1);
+        int jumps = 0;
+        bool rising = false;
+        for (int frame = 0; frame < 200 && itemKind[1] != 0; ++frame) {
+            playFrame();
+            jumps += playerVelY[1] < TAKING_OFF && !rising;
+            rising = playerVelY[1] < TAKING_OFF;
+        }
+        EXPECT_EQ(itemKind[1], 0) << "the bot at " << playerX[1] << ", " << playerY[1];
+        EXPECT_EQ(jumps, 0);
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(FlatGround, DoesNotStayWedged) {
     fillLevel(300, 0, 600, GROUND_Y - 44);   // 44 pixels of air: a jump goes nowhere
     fillLevel(560, 0, 600, GROUND_Y);        // the wall
