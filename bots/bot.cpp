@@ -733,7 +733,6 @@ static bool standsStill(Bot& b, int t) {
 
 static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
     double x, y;
-    bool forHim = false;   // it makes for him (or for where to shoot him from) this time
     if (danger.near) {
         setGoal(b, p, danger.x + (middleX(p) < danger.x ? -FLEE_DISTANCE : FLEE_DISTANCE), playerY[p] - 40, false, true);
     } else if (playerHealth[p] < fullHealthOf(p) * LOW_HEALTH && itemToFetch(b, p, s, true, x, y)) {
@@ -760,7 +759,6 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
         const bool climbs = !b.aimFound && playerY[t] < playerY[p] - ABOVE_REACH;
         const bool still = standsStill(b, t);
         const bool goesRound = still && bold(b) && !b.aimFound && playerY[t] > playerY[p] + ABOVE_REACH;
-        forHim = !holds;
         if (holds) setGoal(b, p, playerX[p], playerY[p], false, true);
         else if (!climbs || !approachOverMap(b, p, playerX[t], playerY[t])) setGoal(b, p, playerX[t] + side * distance, playerY[t], false, !goesRound);
     } else if (needsItems(p) && itemToFetch(b, p, s, false, x, y)) {
@@ -780,8 +778,8 @@ static void chooseGoal(Bot& b, int p, const Sight& s, const Danger& danger) {
     if (!danger.near && b.restless) {   // what it went for is out of reach from here, for a while
         b.restless = false;
         giveUp(b, b.goalX, b.goalY);
-        // Got nowhere on its way to rounds or to a lookout, it gives up on that, not on him.
-        if (forHim && !b.aimFound) giveUp(b, playerX[b.target], playerY[b.target]);
+        // Without rounds it got nowhere on its way to them, not to him: armed again, it fights him there.
+        if (b.target && !b.aimFound && armed(p)) giveUp(b, playerX[b.target], playerY[b.target]);
         exploreSomewhere(b, p);
     }
 }
