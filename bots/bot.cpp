@@ -231,7 +231,7 @@ static bool wallAhead(const Sight& s, int p, int dir) {
 // ground is climbed by the movement itself, and only such a wall stops the player.
 static bool wallAtSide(const Sight& s, int p, int dir, double step) {
     constexpr double STEPS_AHEAD = 2;
-    const ProbePoint& side = probePoints[dir > 0 ? 0 : 1];
+    const ProbePoint& side = probePoints[dir > 0 ? RIGHT_SIDE_PROBE : LEFT_SIDE_PROBE];
     return solidInSight(s, int(playerX[p] + dir * STEPS_AHEAD * step) + side.x, int(playerY[p]) + side.y);
 }
 

@@ -41,11 +41,11 @@ bool groundUnderBox(int x, int y, Solid solid) {
     return false;
 }
 
-// A swing is a rope shot low or far, wound in while running toward the hook and let go once the
-// feet touch ground, as a flight by the movement's own rules showed it landing.
 // Which way a facing (1 left, 2 right) points along x.
 constexpr int facingSide(uint8_t facing) { return facing == 1 ? -1 : 1; }
 
+// A swing is a rope shot low or far, wound in while running toward the hook and let go once the
+// feet touch ground, as a flight by the movement's own rules showed it landing.
 enum class Way : uint8_t { Walk, Fall, Jump, Rope, Swing };
 
 // A way from one place to another, what it costs in frames and, for the rope and the swing, how

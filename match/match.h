@@ -49,6 +49,7 @@ constexpr ProbePoint probePoints[8] = {
     {48, 24, 0, 1, 49, 2, false},
     {36, 61, 0, -1, 99, -1, false},   // bottom
 };
+constexpr int RIGHT_SIDE_PROBE = 0, LEFT_SIDE_PROBE = 1;
 // Points under the feet that let a jump start when any of them is not black.
 struct ScreenPoint { int x, y; };
 constexpr ScreenPoint jumpGroundPoints[6] = {{36, 67}, {36, 61}, {20, 55}, {50, 54}, {20, 61}, {50, 60}};

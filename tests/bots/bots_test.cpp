@@ -511,8 +511,6 @@ TEST_F(FlatGround, DropsOffAShelfsTipForItsRounds) {
     SetUp();
 }
 
-// Wedged under a low ceiling against a wall, jumping on for its rounds beyond it without moving
-// at all: the bot does not stay wedged for longer than a second at a time.
 // Ground rising toward its rounds no steeper than walking climbs: the bot walks up it, with no
 // jump off the slope, which would take it where the map has no place to stand. The bot starts
 // far enough back for its map's ways to be worked out before it gets there.
@@ -546,6 +544,8 @@ TEST_F(FlatGround, WalksUpASlopeWithoutJumping) {
     SetUp();
 }
 
+// Wedged under a low ceiling against a wall, jumping on for its rounds beyond it without moving
+// at all: the bot does not stay wedged for longer than a second at a time.
 TEST_F(FlatGround, DoesNotStayWedged) {
     fillLevel(300, 0, 600, GROUND_Y - 44);   // 44 pixels of air: a jump goes nowhere
     fillLevel(560, 0, 600, GROUND_Y);        // the wall

@@ -31,7 +31,7 @@ constexpr PaletteColour ropeColours[4] = {{255, 214, 90}, {214, 150, 50}, {255, 
 // ---- the player box: where the body must be for the movement probes
 constexpr int FEET_ROW = probePoints[7].y - 1;     // the bottom probe rests on the ground just below
 constexpr int HEAD_TOP = probePoints[4].y - 5;     // the head probes bump into ceilings
-constexpr int BODY_LEFT = probePoints[1].x, BODY_RIGHT = probePoints[0].x;
+constexpr int BODY_LEFT = probePoints[LEFT_SIDE_PROBE].x, BODY_RIGHT = probePoints[RIGHT_SIDE_PROBE].x;
 
 // Cells drawn by number rather than by kind and frame (the aim marker and rope hook: match.h).
 constexpr int CHEER_CELLS_FIRST = 541, CHEER_CELLS_LAST = 543;   // thrown by the crowd
